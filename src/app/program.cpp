@@ -1,0 +1,44 @@
+#include "app/program.h"
+
+#include <chrono>
+#include <exception>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "app/prefs_command.h"
+#include "platform/services/data_dir.h"
+#include "platform/services/settings_store.h"
+
+namespace bc {
+
+namespace {
+
+std::uint64_t clock_seed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int run_program(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    Options options;
+    if (auto code = parse_options(argc, argv, options, out, err)) return *code;
+    if (!options.seed_given) options.seed = clock_seed();
+    try {
+        const auto data_dir = resolve_data_dir(options.data_dir);
+        SettingsStore store(SettingsStore::file_in(data_dir));
+        if (options.prefs) {
+            return prefs_command(store, options.prefs_action, options.prefs_key, options.prefs_value,
+                                 options.prefs_type, out, err);
+        }
+        if (!store.problem().empty()) err << "brindlecrest: " << store.problem() << '\n';
+        if (!options.headless) {
+            err << "brindlecrest: this build has no window yet; running headless\n";
+        }
+        return run_headless(options, store, data_dir, out, err);
+    } catch (const std::exception& e) {
+        err << "brindlecrest: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace bc

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/message_table.h"
+#include "platform/engine/object_ref.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/value.h"
+
+namespace bc {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+// A component on an object. Every hook is optional; the per-frame hooks a class does not
+// override are dropped from the frame loop after their first call.
+class Behaviour {
+public:
+    Behaviour();
+    virtual ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    static const MessageTable& message_table();
+    virtual const MessageTable& messages() const { return message_table(); }
+    virtual const char* class_name() const { return "Behaviour"; }
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    // Enabled, on an object active in the hierarchy.
+    bool is_active_and_enabled() const;
+
+    // Starts a timed sequence owned by this behaviour; it runs at once up to its first wait.
+    std::shared_ptr<SequenceControl> start_sequence(Task task);
+    void stop_sequence(const std::shared_ptr<SequenceControl>& sequence);
+    void stop_all_sequences();
+    std::size_t running_sequences() const { return sequences_.size(); }
+
+    // Delivers the message `name` to this behaviour after `delay` seconds of game time.
+    void invoke(Msg name, float delay);
+    void cancel_invoke(Msg name);
+    void cancel_invoke();
+    bool is_invoking(Msg name) const;
+
+    // A handle to this behaviour that goes empty when it is removed.
+    template <class T>
+    Handle<T, Behaviour> ref() {
+        return Handle<T, Behaviour>(cell_);
+    }
+
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void fixed_update() { skip_ |= skip_fixed_update; }
+    virtual void update() { skip_ |= skip_update; }
+    virtual void late_update() { skip_ |= skip_late_update; }
+    virtual void on_gui() { skip_ |= skip_on_gui; }
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_collision_enter(const Collision& /*collision*/) {}
+
+private:
+    friend class Object;
+    friend class World;
+
+    static constexpr std::uint8_t skip_fixed_update = 1;
+    static constexpr std::uint8_t skip_update = 2;
+    static constexpr std::uint8_t skip_late_update = 4;
+    static constexpr std::uint8_t skip_on_gui = 8;
+
+    void forget_sequence(const SequenceControl* sequence);
+
+    Object* object_ = nullptr;
+    std::shared_ptr<Behaviour*> cell_;
+    std::vector<std::shared_ptr<SequenceControl>> sequences_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // on_enable ran and on_disable has not since
+    bool started_ = false;
+    bool removed_ = false;
+    std::uint8_t skip_ = 0;
+    std::uint64_t serial_ = 0;  // creation order within the world
+};
+
+template <class T>
+using Ref = Handle<T, Behaviour>;
+
+}  // namespace bc

@@ -1,0 +1,569 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace bc {
+
+namespace {
+
+// Game time a single frame may feed the fixed steps, so a long stall cannot snowball.
+constexpr double max_fixed_time_per_frame = 1.0 / 3.0;
+constexpr double fixed_epsilon = 1e-7;
+// Frame times summed in float fall a hair short of a due time (50 frames of 0.02f make
+// 0.99999998 s); what is due this close to now is due now.
+constexpr double due_tolerance = 1e-5;
+
+}  // namespace
+
+World::World(std::uint64_t seed) : random_(seed) {}
+
+World::~World() {
+    // Behaviours may talk to systems while they go, so objects leave before systems.
+    while (!objects_.empty()) destroy_now(*objects_.front());
+    frame_waits_.clear();
+    game_queue_.clear();
+    real_queue_.clear();
+}
+
+void World::end_build() {
+    if (--build_depth_ > 0) return;
+    while (!pending_wake_.empty()) {
+        std::vector<ObjectRef> batch;
+        batch.swap(pending_wake_);
+        for (const ObjectRef& ref : batch) {
+            if (Object* o = ref.get(); o && o->active_in_hierarchy() && !o->removal_started_) wake(*o);
+        }
+    }
+}
+
+Object& World::create(std::string name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name), next_serial()));
+    Object& o = *objects_.back();
+    if (parent) o.transform().set_parent(parent, false);
+    return o;
+}
+
+Object& World::instantiate(const TemplateRegistry::Builder& builder, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
+    begin_build();
+    Object& root = builder(*this);
+    if (parent) root.transform().set_parent(parent, false);
+    root.transform().set_position(position);
+    root.transform().set_rotation(rotation);
+    end_build();
+    return root;
+}
+
+Object* World::instantiate(std::string_view template_name, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
+    const TemplateRegistry::Builder* builder = templates_.find(template_name);
+    if (!builder) {
+        log_.write("no template named " + std::string(template_name));
+        return nullptr;
+    }
+    return &instantiate(*builder, position, rotation, parent);
+}
+
+void World::register_behaviour(Object& object, Behaviour& b) {
+    b.serial_ = next_serial();
+    behaviours_.push_back(&b);
+    if (build_depth_ > 0) {
+        pending_wake_.push_back(object.ref());
+    } else if (object.active_in_hierarchy() && !object.removal_started_) {
+        wake_behaviour(b);
+    }
+}
+
+void World::wake(Object& object) {
+    // Components added by a hook are woken by their own registration.
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+        if (!object.active_in_hierarchy() || object.removal_started_) return;
+        wake_behaviour(*object.components_[i]);
+    }
+}
+
+void World::wake_behaviour(Behaviour& b) {
+    if (b.removed_) return;
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        b.awake();
+    }
+    if (b.enabled_ && !b.live_ && b.object_->active_in_hierarchy() && !b.removed_) enable_behaviour(b);
+}
+
+void World::enable_behaviour(Behaviour& b) {
+    if (b.live_) return;
+    b.live_ = true;
+    if (!b.started_) pending_starts_.push_back(b.ref<Behaviour>());
+    b.on_enable();
+}
+
+void World::disable_behaviour(Behaviour& b) {
+    if (!b.live_) return;
+    b.live_ = false;
+    b.on_disable();
+}
+
+void World::activation_changed(Object& root, bool now_active) {
+    // Settle the state of the whole subtree first, so every hook sees it consistent.
+    std::vector<Object*> changed;
+    std::vector<Object*> stack{&root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        const Object* parent = o->transform().parent();
+        const bool state = o->active_self_ && (o == &root ? now_active : parent->active_in_hierarchy_);
+        if (state == o->active_in_hierarchy_) continue;
+        o->active_in_hierarchy_ = state;
+        changed.push_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    for (Object* o : changed) {
+        if (now_active && build_depth_ > 0) {
+            pending_wake_.push_back(o->ref());  // a builder still wiring it wakes it at end_build
+        } else if (now_active) {
+            wake(*o);
+        } else {
+            stop_sequences_of(*o);
+            for (auto& c : o->components_) disable_behaviour(*c);
+        }
+    }
+}
+
+void World::stop_sequences_of(Object& object) {
+    for (auto& c : object.components_) c->stop_all_sequences();
+}
+
+void World::destroy(Object& object, float delay) {
+    Scheduler::Entry e;
+    e.kind = Scheduler::Kind::RemoveObject;
+    e.object = object.ref();
+    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+}
+
+void World::destroy(Behaviour& behaviour, float delay) {
+    Scheduler::Entry e;
+    e.kind = Scheduler::Kind::RemoveBehaviour;
+    e.behaviour = behaviour.ref<Behaviour>();
+    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+}
+
+void World::destroy_now(Object& object) {
+    if (object.removal_started_) return;
+    remove_object(object);
+}
+
+void World::remove_object(Object& object) {
+    std::vector<Object*> subtree;
+    std::vector<Object*> stack{&object};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (o->removal_started_) continue;
+        o->removal_started_ = true;
+        subtree.push_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    for (Object* o : subtree) {
+        stop_sequences_of(*o);
+        for (auto& c : o->components_) disable_behaviour(*c);
+    }
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) {
+            if (!c->removed_) remove_behaviour(*c);
+        }
+    }
+    object.transform().set_parent(nullptr, false);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        Object* o = *it;
+        o->transform().children_.clear();
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
+        std::unique_ptr<Object> owned = std::move(*pos);
+        objects_.erase(pos);
+        owned.reset();
+    }
+}
+
+void World::remove_behaviour(Behaviour& b) {
+    b.stop_all_sequences();
+    disable_behaviour(b);
+    b.removed_ = true;
+    if (b.awoken_) b.on_destroy();
+    *b.cell_ = nullptr;
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
+    if (it != behaviours_.end()) *it = nullptr;
+    needs_compact_ = true;
+}
+
+Object* World::find_with_tag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o->active_in_hierarchy_ && !o->removal_started_ && o->compare_tag(tag)) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const auto& o : objects_) {
+        if (o->active_in_hierarchy_ && !o->removal_started_ && o->compare_tag(tag)) out.push_back(o.get());
+    }
+    return out;
+}
+
+Object* World::find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o->active_in_hierarchy_ && !o->removal_started_ && o->name() == name) return o.get();
+    }
+    return nullptr;
+}
+
+bool World::deliver(Behaviour& target, std::uint64_t hash, std::string_view name, const Value& arg) {
+    const Handler* h = target.messages().find(hash);
+    if (!h) return false;
+    if (!h->call(target, arg)) {
+        log_.write("SendMessage " + std::string(name) + " has a wrong argument for " + target.class_name());
+    }
+    return true;
+}
+
+bool World::send_message(Object& target, Msg name, const Value& arg, bool require_receiver) {
+    bool received = false;
+    if (target.active_in_hierarchy_ && !target.removal_started_) {
+        // Removed components stay in the list until the end of the frame, so indices hold;
+        // components a handler adds wait for the next message.
+        ObjectRef alive = target.ref();
+        const std::size_t count = target.components_.size();
+        for (std::size_t i = 0; i < count && alive && target.active_in_hierarchy_; ++i) {
+            Behaviour& b = *target.components_[i];
+            if (!b.removed_) received = deliver(b, name.hash, name.name, arg) || received;
+        }
+    }
+    if (!received && require_receiver) log_.write("SendMessage " + std::string(name.name) + " has no receiver!");
+    return received;
+}
+
+bool World::broadcast_message(Object& target, Msg name, const Value& arg, bool require_receiver) {
+    std::vector<ObjectRef> all{target.ref()};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (Object* o = all[i].get()) {
+            for (Object* child : o->transform().children()) all.push_back(child->ref());
+        }
+    }
+    bool received = false;
+    for (auto& r : all) {
+        if (Object* o = r.get()) received = send_message(*o, name, arg, false) || received;
+    }
+    if (!received && require_receiver) log_.write("SendMessage " + std::string(name.name) + " has no receiver!");
+    return received;
+}
+
+void World::invoke(Behaviour& target, Msg name, float delay) {
+    Scheduler::Entry e;
+    e.kind = Scheduler::Kind::Invoke;
+    e.behaviour = target.ref<Behaviour>();
+    e.hash = name.hash;
+    e.name = std::string(name.name);
+    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+}
+
+void World::cancel_invoke(Behaviour& target, Msg name) {
+    game_queue_.remove_if([&](const Scheduler::Entry& e) {
+        return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
+    });
+}
+
+void World::cancel_invoke(Behaviour& target) {
+    game_queue_.remove_if(
+        [&](const Scheduler::Entry& e) { return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target; });
+}
+
+bool World::is_invoking(const Behaviour& target, Msg name) const {
+    return game_queue_.any_of([&](const Scheduler::Entry& e) {
+        return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
+    });
+}
+
+std::shared_ptr<SequenceControl> World::start_sequence(Behaviour& owner, Task task) {
+    if (!owner.object_ || !owner.object_->active_in_hierarchy() || owner.removed_) {
+        log_.write(std::string("Coroutine couldn't be started because the game object '") +
+                   (owner.object_ ? owner.object_->name() : std::string()) + "' is inactive!");
+        return nullptr;
+    }
+    auto handle = task.release();
+    if (!handle) return nullptr;
+    auto control = std::make_shared<SequenceControl>();
+    control->world = this;
+    control->owner = &owner;
+    control->top = handle;
+    control->current = handle;
+    handle.promise().control = control.get();
+    owner.sequences_.push_back(control);
+    resume(control, handle);
+    return control;
+}
+
+void World::resume(const std::shared_ptr<SequenceControl>& sequence, std::coroutine_handle<> handle) {
+    if (sequence->stopped || sequence->done || !sequence->top || handle != sequence->current) return;
+    sequence->running = true;
+    handle.resume();
+    sequence->running = false;
+    if (sequence->done || sequence->stopped) finish_sequence(*sequence);
+}
+
+void World::finish_sequence(SequenceControl& sequence) {
+    if (sequence.top) {
+        auto top = Task::handle_type::from_address(sequence.top.address());
+        if (auto error = top.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& ex) {
+                log_.write(std::string("timed sequence failed: ") + ex.what());
+            } catch (...) {
+                log_.write("timed sequence failed");
+            }
+        }
+    }
+    sequence.stopped = true;
+    sequence.destroy_frames();
+    if (sequence.owner) sequence.owner->forget_sequence(&sequence);
+}
+
+namespace detail {
+
+void wait_game_seconds(SequenceControl& c, std::coroutine_handle<> h, float seconds) {
+    c.current = h;
+    Scheduler::Entry e;
+    e.kind = Scheduler::Kind::Resume;
+    e.sequence = c.shared_from_this();
+    e.handle = h;
+    World& w = *c.world;
+    w.game_queue_.add(w.time_.now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
+}
+
+void wait_real_seconds(SequenceControl& c, std::coroutine_handle<> h, float seconds) {
+    c.current = h;
+    Scheduler::Entry e;
+    e.kind = Scheduler::Kind::Resume;
+    e.sequence = c.shared_from_this();
+    e.handle = h;
+    World& w = *c.world;
+    w.real_queue_.add(w.time_.real_now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
+}
+
+void wait_next_frame(SequenceControl& c, std::coroutine_handle<> h) {
+    c.current = h;
+    World& w = *c.world;
+    w.frame_waits_.push_back({w.next_serial(), w.time_.frame, c.shared_from_this(), h, nullptr});
+}
+
+void wait_condition(SequenceControl& c, std::coroutine_handle<> h, std::function<bool()> condition) {
+    c.current = h;
+    World& w = *c.world;
+    w.frame_waits_.push_back({w.next_serial(), w.time_.frame, c.shared_from_this(), h, std::move(condition)});
+}
+
+}  // namespace detail
+
+void World::run_pending_starts() {
+    if (pending_starts_.empty()) return;
+    std::vector<Ref<Behaviour>> due;
+    due.swap(pending_starts_);
+    // Starts run in creation order, as updates do, whatever order the enables came in.
+    std::sort(due.begin(), due.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return (a ? a->serial_ : 0) < (b ? b->serial_ : 0);
+    });
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        Behaviour* b = due[i].get();
+        // One disabled before its start is queued again when it is enabled.
+        if (!b || b->started_ || !b->live_ || !b->object_->active_in_hierarchy()) continue;
+        b->started_ = true;
+        b->start();
+    }
+}
+
+template <class Hook>
+void World::run_hook(std::uint8_t skip_flag, Hook hook) {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || (b->skip_ & skip_flag) || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
+        hook(*b);
+    }
+}
+
+void World::run_fixed_steps() {
+    fixed_accumulator_ += std::min(static_cast<double>(time_.delta), max_fixed_time_per_frame);
+    const float frame_delta = time_.delta;
+    while (fixed_accumulator_ + fixed_epsilon >= time_.fixed_delta) {
+        fixed_accumulator_ -= time_.fixed_delta;
+        time_.in_fixed_step = true;
+        time_.delta = time_.fixed_delta;
+        run_hook(Behaviour::skip_fixed_update, [](Behaviour& b) { b.fixed_update(); });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this, time_.fixed_delta);
+        time_.in_fixed_step = false;
+        time_.delta = frame_delta;
+    }
+    if (fixed_accumulator_ < 0.0) fixed_accumulator_ = 0.0;
+}
+
+void World::run_due_waits_and_calls() {
+    // Only what was waiting before this pass runs now; new waits start counting from here.
+    const std::uint64_t cutoff = serial_ + 1;
+    std::vector<FrameWait> waits;  // waits made during this pass land in frame_waits_ for later
+    waits.swap(frame_waits_);
+    std::vector<FrameWait> keep;
+    for (FrameWait& w : waits) {
+        if (!w.sequence || w.sequence->stopped) continue;
+        const bool waiting = w.condition ? !w.condition() : w.frame >= time_.frame;
+        if (waiting) {
+            keep.push_back(std::move(w));
+            continue;
+        }
+        resume(w.sequence, w.handle);
+    }
+    keep.insert(keep.end(), std::make_move_iterator(frame_waits_.begin()), std::make_move_iterator(frame_waits_.end()));
+    frame_waits_ = std::move(keep);
+    std::sort(frame_waits_.begin(), frame_waits_.end(),
+              [](const FrameWait& a, const FrameWait& b) { return a.serial < b.serial; });
+
+    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff, false)) {
+        if (e->kind == Scheduler::Kind::Resume) {
+            if (e->sequence) resume(e->sequence, e->handle);
+        } else if (Behaviour* b = e->behaviour.get()) {
+            if (b->object_->active_in_hierarchy() && !b->removed_ && !deliver(*b, e->hash, e->name, {})) {
+                log_.write("Invoke " + e->name + " has no receiver on " + b->class_name());
+            }
+        }
+    }
+    while (auto e = real_queue_.pop_due(time_.real_now + due_tolerance, cutoff, false)) {
+        if (e->sequence) resume(e->sequence, e->handle);
+    }
+}
+
+void World::run_due_removals() {
+    const std::uint64_t cutoff = serial_ + 1;
+    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff, true)) {
+        if (e->kind == Scheduler::Kind::RemoveObject) {
+            if (Object* o = e->object.get()) destroy_now(*o);
+        } else if (Behaviour* b = e->behaviour.get()) {
+            remove_behaviour(*b);
+        }
+    }
+}
+
+void World::compact() {
+    if (!needs_compact_) return;
+    std::erase(behaviours_, nullptr);
+    // Components whose object is still alive are freed here; those of removed objects went with them.
+    for (auto& o : objects_) {
+        std::erase_if(o->components_, [](const std::unique_ptr<Behaviour>& c) { return c->removed_; });
+    }
+    needs_compact_ = false;
+}
+
+void World::load_scene(std::string_view name) {
+    if (!scenes_.has(name)) {
+        log_.write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    requested_scene_ = std::string(name);
+}
+
+void World::load_scene(int build_index) {
+    const std::string name = scenes_.name_of(build_index);
+    if (name.empty()) {
+        log_.write("Scene with build index " + std::to_string(build_index) + " couldn't be loaded");
+        return;
+    }
+    load_scene(name);
+}
+
+std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->scene = std::string(name);
+    if (!scenes_.has(name)) {
+        log_.write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
+        return load;
+    }
+    async_loads_.push_back(load);
+    return load;
+}
+
+void World::advance_async_loads() {
+    for (auto& load : async_loads_) {
+        if (load->progress < 0.9f) {
+            load->progress = std::min(0.9f, load->progress + 0.9f / static_cast<float>(async_load_frames_));
+        } else if (load->allow_scene_activation && requested_scene_.empty()) {
+            requested_scene_ = load->scene;
+        }
+    }
+}
+
+void World::load_scene_now(std::string_view name) {
+    const SceneRegistry::Builder* builder = scenes_.builder(name);
+    if (!builder) {
+        log_.write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    std::vector<Object*> leaving;
+    for (auto& o : objects_) {
+        if (!o->transform().parent() && !o->survives_scene_loads()) leaving.push_back(o.get());
+    }
+    std::vector<ObjectRef> refs;
+    for (Object* o : leaving) refs.push_back(o->ref());
+    for (auto& r : refs) {
+        if (Object* o = r.get()) destroy_now(*o);
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_unloaded(*this);
+    compact();
+    time_.scale = 1.0f;
+    scene_name_ = std::string(name);
+    for (auto& load : async_loads_) {
+        if (load->scene == scene_name_ && load->progress >= 0.9f) {
+            load->progress = 1.0f;
+            load->is_done = true;
+        }
+    }
+    std::erase_if(async_loads_, [](const auto& l) { return l->is_done; });
+    const SceneRegistry::Builder build = *builder;
+    begin_build();
+    build(*this);
+    end_build();
+}
+
+void World::switch_scene() {
+    if (requested_scene_.empty()) return;
+    const std::string name = std::exchange(requested_scene_, {});
+    load_scene_now(name);
+}
+
+void World::step(float real_dt) {
+    time_.unscaled_delta = real_dt;
+    time_.real_now += real_dt;
+    time_.delta = real_dt * time_.scale;
+    time_.now += time_.delta;
+    ++time_.frame;
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_frame(*this);
+    run_pending_starts();
+    run_fixed_steps();
+    run_pending_starts();
+    run_hook(Behaviour::skip_update, [](Behaviour& b) { b.update(); });
+    run_due_waits_and_calls();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_late_update(*this);
+    run_hook(Behaviour::skip_late_update, [](Behaviour& b) { b.late_update(); });
+    run_due_removals();
+    compact();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_gui(*this);
+    run_hook(Behaviour::skip_on_gui, [](Behaviour& b) { b.on_gui(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_gui(*this);
+    advance_async_loads();
+    switch_scene();
+}
+
+}  // namespace bc

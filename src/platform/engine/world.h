@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/log.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/system.h"
+#include "platform/engine/time.h"
+
+namespace bc {
+
+// The running game: every object, the clocks, the queue of timed things, the scenes and the
+// engine systems, advanced one frame at a time by step().
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+
+    // Objects made between begin_build() and end_build() run awake/on_enable together at the
+    // end, once the builder has wired them. Scene loads and template instances do this.
+    void begin_build() { ++build_depth_; }
+    void end_build();
+
+    Object& create(std::string name, Object* parent = nullptr);
+    Object* instantiate(std::string_view template_name, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+    Object& instantiate(const TemplateRegistry::Builder& builder, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+    TemplateRegistry& templates() { return templates_; }
+
+    // Removes the object and its children after `delay` seconds of game time, at the end of that frame.
+    void destroy(Object& object, float delay = 0.0f);
+    void destroy(Behaviour& behaviour, float delay = 0.0f);
+    // Removes at once (scene unloading, tests).
+    void destroy_now(Object& object);
+
+    Object* find_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // The first active object with this name.
+    Object* find(std::string_view name) const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    // Behaviours of type T on active objects, in creation order.
+    template <class T>
+    std::vector<T*> find_all() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!o->active_in_hierarchy() || o->removal_started_) continue;
+            for (T* t : o->get_all<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* find_first() const {
+        for (const auto& o : objects_) {
+            if (!o->active_in_hierarchy() || o->removal_started_) continue;
+            if (T* t = o->get<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    // Calls, in component order, every behaviour of `target` with a handler of that name.
+    // An inactive object receives nothing. With no receiver and require_receiver set,
+    // logs "SendMessage name has no receiver!". Returns whether anything received it.
+    bool send_message(Object& target, Msg name, const Value& arg = {}, bool require_receiver = true);
+    // The same to the object and every descendant.
+    bool broadcast_message(Object& target, Msg name, const Value& arg = {}, bool require_receiver = true);
+    // Delivers to one behaviour only (delayed calls, bound buttons).
+    bool deliver(Behaviour& target, std::uint64_t hash, std::string_view name, const Value& arg);
+
+    void invoke(Behaviour& target, Msg name, float delay);
+    void cancel_invoke(Behaviour& target, Msg name);
+    void cancel_invoke(Behaviour& target);
+    bool is_invoking(const Behaviour& target, Msg name) const;
+
+    SceneRegistry& scenes() { return scenes_; }
+    // Requests a switch to the scene; it happens at the end of the frame.
+    void load_scene(std::string_view name);
+    void load_scene(int build_index);
+    // Builds the scene at once, replacing the current one (program start, tests).
+    void load_scene_now(std::string_view name);
+    std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name);
+    const std::string& scene_name() const { return scene_name_; }
+    int scene_index() const { return scenes_.index_of(scene_name_); }
+    // Frames a background load takes to reach 0.9.
+    void set_async_load_frames(int frames) { async_load_frames_ = std::max(1, frames); }
+
+    // One frame of `real_dt` seconds of real time.
+    void step(float real_dt);
+
+    template <class T>
+    T& system() {
+        auto it = system_index_.find(typeid(T));
+        if (it != system_index_.end()) return static_cast<T&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<T>(*this));
+        system_index_.emplace(typeid(T), systems_.size() - 1);
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T>
+    T* find_system() const {
+        auto it = system_index_.find(typeid(T));
+        return it == system_index_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    }
+
+    // Platform services the program hands in (settings store, ad mediation, ...); not owned.
+    template <class T>
+    void set_service(T* service) {
+        services_[typeid(T)] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    std::uint64_t next_serial() { return ++serial_; }
+
+private:
+    friend class Object;
+    friend class Behaviour;
+    friend void detail::wait_game_seconds(SequenceControl&, std::coroutine_handle<>, float);
+    friend void detail::wait_real_seconds(SequenceControl&, std::coroutine_handle<>, float);
+    friend void detail::wait_next_frame(SequenceControl&, std::coroutine_handle<>);
+    friend void detail::wait_condition(SequenceControl&, std::coroutine_handle<>, std::function<bool()>);
+
+    struct FrameWait {
+        std::uint64_t serial;
+        long frame;  // frame in which the wait began
+        std::shared_ptr<SequenceControl> sequence;
+        std::coroutine_handle<> handle;
+        std::function<bool()> condition;
+    };
+
+    void register_behaviour(Object& object, Behaviour& behaviour);
+    void wake(Object& object);
+    void wake_behaviour(Behaviour& b);
+    void enable_behaviour(Behaviour& b);
+    void disable_behaviour(Behaviour& b);
+    void activation_changed(Object& root, bool now_active);
+    void remove_object(Object& object);
+    void remove_behaviour(Behaviour& b);
+    void stop_sequences_of(Object& object);
+
+    void run_pending_starts();
+    void run_fixed_steps();
+    template <class Hook>
+    void run_hook(std::uint8_t skip_flag, Hook hook);
+    void run_due_waits_and_calls();
+    void run_due_removals();
+    void resume(const std::shared_ptr<SequenceControl>& sequence, std::coroutine_handle<> handle);
+    std::shared_ptr<SequenceControl> start_sequence(Behaviour& owner, Task task);
+    void finish_sequence(SequenceControl& sequence);
+    void advance_async_loads();
+    void switch_scene();
+    void compact();
+
+    Time time_;
+    Log log_;
+    Random random_;
+    std::uint64_t serial_ = 0;
+    int build_depth_ = 0;
+    std::vector<ObjectRef> pending_wake_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
+    bool needs_compact_ = false;
+    Scheduler game_queue_;
+    Scheduler real_queue_;
+    std::vector<FrameWait> frame_waits_;
+    double fixed_accumulator_ = 0.0;
+    SceneRegistry scenes_;
+    TemplateRegistry templates_;
+    std::string scene_name_;
+    std::string requested_scene_;
+    std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
+    int async_load_frames_ = 6;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, std::size_t> system_index_;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace bc

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/math.h"
+#include "platform/engine/system.h"
+
+namespace bc {
+
+enum class Reachability { NotReachable, ViaCarrierNetwork, ViaLocalAreaNetwork };
+enum class Orientation { LandscapeLeft, LandscapeRight, Portrait, AutoRotation };
+
+// What the game may ask of the device it runs on. The program fills it from the window and
+// the command line; tests set whatever they need.
+class Device : public System {
+public:
+    explicit Device(World&) {}
+
+    int screen_width = 1280;
+    int screen_height = 720;
+    Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    bool development_build = false;
+    std::string platform = "Linux";
+    std::string package_id = "com.brindlecrest.sniper";
+    bool keep_awake = false;
+    Orientation orientation = Orientation::LandscapeLeft;
+
+    Vec2 screen_size() const { return {static_cast<float>(screen_width), static_cast<float>(screen_height)}; }
+    bool network_reachable() const { return reachability != Reachability::NotReachable; }
+};
+
+}  // namespace bc

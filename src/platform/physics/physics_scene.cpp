@@ -1,0 +1,463 @@
+#include "platform/physics/physics_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/engine/object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace bc {
+
+namespace {
+
+int mask_of(int group) {
+    using S = PhysicsScene;
+    switch (group) {
+        case S::static_group:
+            return S::dynamic_group | S::body_trigger_group | S::query_group;
+        case S::static_trigger_group:
+            return S::dynamic_group | S::kinematic_group | S::body_trigger_group | S::query_group;
+        case S::kinematic_group:
+            return S::static_trigger_group | S::dynamic_group | S::body_trigger_group | S::query_group;
+        default:
+            return S::every_group | S::query_group;
+    }
+}
+
+// A body's frame is its object's position and rotation; scale goes into the shapes.
+btTransform body_frame(const Object& object) {
+    return to_bt(object.transform().rotation(), object.transform().position());
+}
+
+btTransform offset(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), to_bt(v)); }
+
+// What is left of a velocity after one step of `drag`.
+btScalar kept_after(float drag, float dt) { return std::max(0.0f, 1.0f - drag * dt); }
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(World& world) : world_(world) {
+    dynamics_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders only move when game code moves them; their boxes are updated then.
+    dynamics_.setForceUpdateAllAabbs(false);
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& e : colliders_) {
+        if (e->object) dynamics_.removeCollisionObject(e->object.get());
+    }
+    for (auto& b : bodies_) {
+        if (b->in_world) dynamics_.removeRigidBody(b->rigid.get());
+    }
+}
+
+PhysicsScene::ColliderEntry& PhysicsScene::entry(const Collider& collider) const {
+    return *colliders_[static_cast<std::size_t>(collider.slot_)];
+}
+
+PhysicsScene::BodyEntry& PhysicsScene::entry(const RigidBody& body) const {
+    return *bodies_[static_cast<std::size_t>(body.slot_)];
+}
+
+RigidBody* PhysicsScene::nearest_body(const Collider& collider) const {
+    for (const Object* o = &collider.object(); o; o = o->transform().parent()) {
+        for (const auto& component : o->components()) {
+            auto* body = dynamic_cast<RigidBody*>(component.get());
+            if (body && body->slot_ >= 0) return body;
+        }
+    }
+    return nullptr;
+}
+
+btTransform PhysicsScene::shape_pose(const Collider& collider) {
+    const Transform& t = collider.transform();
+    return to_bt(t.rotation(), t.transform_point(collider.shape_center()));
+}
+
+Collider* PhysicsScene::collider_of(const btCollisionObject& object, int child) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape->isCompound()) return static_cast<Collider*>(object.getUserPointer());
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<Collider*>(compound->getChildShape(child)->getUserPointer());
+}
+
+void PhysicsScene::add(Collider& collider) {
+    collider.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(std::make_unique<ColliderEntry>());
+    colliders_.back()->collider = &collider;
+    place(*colliders_.back());
+}
+
+void PhysicsScene::remove(Collider& collider) {
+    unplace(entry(collider));
+    contacts_.forget(collider);
+    const auto slot = static_cast<std::size_t>(collider.slot_);
+    std::swap(colliders_[slot], colliders_.back());
+    colliders_[slot]->collider->slot_ = static_cast<int>(slot);
+    colliders_.pop_back();
+    collider.slot_ = -1;
+    collider.attached_ = nullptr;
+}
+
+void PhysicsScene::reshape(Collider& collider) {
+    ColliderEntry& e = entry(collider);
+    unplace(e);
+    e.shape.reset();
+    place(e);
+}
+
+bool PhysicsScene::ensure_shape(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    const Vec3 scale = c.transform().lossy_scale();
+    if (e.shape && scale == e.shape_scale) return true;
+    e.shape = c.make_shape(scale);
+    e.shape_scale = scale;
+    if (!e.shape) return false;
+    e.shape->bullet().setUserPointer(&c);
+    return true;
+}
+
+void PhysicsScene::place(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    RigidBody* body = nearest_body(c);
+    c.attached_ = body;
+    if (!ensure_shape(e)) return;
+    if (body && !c.is_trigger() && !e.shape->concave()) {
+        BodyEntry& b = entry(*body);
+        take_out(b);
+        b.members.push_back(&e);
+        e.role = Role::member;
+        return;
+    }
+    if (body && !c.is_trigger() && !body->is_kinematic()) {
+        world_.log().write(std::string(c.class_name()) + " on '" + c.object().name() +
+                           "' is a triangle mesh and cannot move with the dynamic body of '" + body->object().name() +
+                           "'; it is left out");
+        return;
+    }
+    place_standalone(e, body);
+}
+
+void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
+    Collider& c = *e.collider;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(&e.shape->bullet());
+    object->setUserPointer(&c);
+    object->setWorldTransform(shape_pose(c));
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    int group = c.is_trigger() ? static_trigger_group : static_group;
+    if (body) {
+        // It follows its body's object; the body itself is never a pair with it.
+        group = c.is_trigger() ? body_trigger_group : kinematic_group;
+        object->setActivationState(DISABLE_DEACTIVATION);
+        object->setIgnoreCollisionCheck(rigid(*body), true);
+    } else {
+        // Like Bullet's own static bodies: never simulated, only met.
+        object->setActivationState(ISLAND_SLEEPING);
+    }
+    dynamics_.addCollisionObject(object.get(), group, mask_of(group));
+    e.object = std::move(object);
+    e.role = Role::standalone;
+    e.stamp.capture(c.object());
+}
+
+void PhysicsScene::unplace(ColliderEntry& e) {
+    if (e.role == Role::standalone) {
+        if (!e.collider->is_trigger()) wake_touching(*e.object);
+        dynamics_.removeCollisionObject(e.object.get());
+        e.object.reset();
+    } else if (e.role == Role::member) {
+        BodyEntry& b = entry(*e.collider->attached_);
+        take_out(b);
+        std::erase(b.members, &e);
+    }
+    e.role = Role::parked;
+}
+
+void PhysicsScene::sync_standalone(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    if (!e.stamp.changed(c.object())) return;
+    if (nearest_body(c) != c.attached_ || c.transform().lossy_scale() != e.shape_scale) {
+        unplace(e);
+        place(e);
+        return;
+    }
+    if (!c.is_trigger()) wake_touching(*e.object);
+    e.object->setWorldTransform(shape_pose(c));
+    dynamics_.updateSingleAabb(e.object.get());
+    e.stamp.capture(c.object());
+}
+
+void PhysicsScene::add(RigidBody& body) {
+    auto b = std::make_unique<BodyEntry>();
+    b->body = &body;
+    b->compound = std::make_unique<btCompoundShape>();
+    b->rigid = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(body.mass(), nullptr, b->compound.get()));
+    b->rigid->setLinearVelocity(to_bt(body.velocity_));
+    b->rigid->setAngularVelocity(to_bt(body.angular_velocity_));
+    body.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(std::move(b));
+    // Colliders already there, on the object or below it, now move with this body.
+    for (Collider* c : body.object().get_all_in_children<Collider>()) {
+        if (c->slot_ < 0 || nearest_body(*c) == c->attached_) continue;
+        unplace(entry(*c));
+        place(entry(*c));
+    }
+}
+
+void PhysicsScene::remove(RigidBody& body) {
+    BodyEntry& b = entry(body);
+    body.velocity_ = from_bt(b.rigid->getLinearVelocity());
+    body.angular_velocity_ = from_bt(b.rigid->getAngularVelocity());
+    std::vector<ColliderEntry*> attached;
+    for (auto& e : colliders_) {
+        if (e->collider->attached_ != &body) continue;
+        unplace(*e);
+        e->collider->attached_ = nullptr;
+        attached.push_back(e.get());
+    }
+    take_out(b);
+    const auto slot = static_cast<std::size_t>(body.slot_);
+    std::swap(bodies_[slot], bodies_.back());
+    bodies_[slot]->body->slot_ = static_cast<int>(slot);
+    bodies_.pop_back();
+    body.slot_ = -1;
+    // Colliders going away with the body's object are about to leave on their own.
+    for (ColliderEntry* e : attached) {
+        if (e->collider->is_active_and_enabled()) place(*e);
+    }
+}
+
+void PhysicsScene::reconfigure(RigidBody& body) {
+    BodyEntry& b = entry(body);
+    if (body.is_kinematic() == b.kinematic) {
+        if (b.in_world) apply_settings(b);
+        return;
+    }
+    // Which colliders can join the body depends on it being kinematic.
+    std::vector<ColliderEntry*> attached;
+    for (auto& e : colliders_) {
+        if (e->collider->attached_ != &body) continue;
+        unplace(*e);
+        attached.push_back(e.get());
+    }
+    take_out(b);
+    for (ColliderEntry* e : attached) place(*e);
+}
+
+btRigidBody* PhysicsScene::rigid(const RigidBody& body) { return body.slot_ < 0 ? nullptr : entry(body).rigid.get(); }
+
+const btRigidBody* PhysicsScene::rigid(const RigidBody& body) const {
+    return body.slot_ < 0 ? nullptr : entry(body).rigid.get();
+}
+
+Vec3 PhysicsScene::center_of_mass(const RigidBody& body) {
+    if (body.slot_ < 0) return Vec3(0.0f);
+    BodyEntry& b = entry(body);
+    if (!b.in_world) rebuild(b);
+    return b.center_of_mass;
+}
+
+void PhysicsScene::move(RigidBody& body, const Vec3& position) { entry(body).pending_move = position; }
+
+Vec3 PhysicsScene::impact_velocity(const Collider& collider) const {
+    const RigidBody* body = collider.attached_rigidbody();
+    return body && body->slot_ >= 0 ? entry(*body).impact_velocity : Vec3(0.0f);
+}
+
+void PhysicsScene::take_out(BodyEntry& b) {
+    if (b.in_world) {
+        wake_touching(*b.rigid);
+        dynamics_.removeRigidBody(b.rigid.get());
+        b.in_world = false;
+    }
+    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+}
+
+void PhysicsScene::rebuild(BodyEntry& b) {
+    const Object& object = b.body->object();
+    const btTransform frame = body_frame(object);
+    const btTransform to_body = frame.inverse();
+    std::vector<btTransform> poses;
+    Vec3 weighted(0.0f);
+    float total = 0.0f;
+    for (ColliderEntry* e : b.members) {
+        ensure_shape(*e);
+        poses.push_back(to_body * shape_pose(*e->collider));
+        // Degenerate shapes still count a little, so a flat collider has a centre of mass.
+        const float weight = e->shape->volume() + 1e-6f;
+        weighted += weight * from_bt(poses.back().getOrigin());
+        total += weight;
+        e->stamp.capture(e->collider->object(), &object);
+    }
+    b.center_of_mass = total > 0.0f ? weighted / total : Vec3(0.0f);
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        poses[i].setOrigin(poses[i].getOrigin() - to_bt(b.center_of_mass));
+        b.compound->addChildShape(poses[i], &b.members[i]->shape->bullet());
+    }
+    b.kinematic = b.body->is_kinematic();
+    b.scale = object.transform().lossy_scale();
+    apply_settings(b);
+    const btTransform pose = frame * offset(b.center_of_mass);
+    b.rigid->setWorldTransform(pose);
+    b.rigid->setInterpolationWorldTransform(pose);
+    const int group = b.kinematic ? kinematic_group : dynamic_group;
+    dynamics_.addRigidBody(b.rigid.get(), group, mask_of(group));
+    if (b.kinematic) {
+        b.rigid->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.rigid->activate(true);
+    }
+    b.in_world = true;
+    b.stamp.capture(object);
+}
+
+void PhysicsScene::apply_settings(BodyEntry& b) {
+    const RigidBody& body = *b.body;
+    btRigidBody& r = *b.rigid;
+    const int flags =
+        r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) {
+        r.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        r.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(body.mass(), inertia);
+        r.setMassProps(body.mass(), inertia);
+        r.setCollisionFlags(flags);
+    }
+    const bool falls = body.use_gravity() && !b.kinematic;
+    r.setFlags(falls ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    r.setGravity(falls ? dynamics_.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    r.setAngularFactor(body.freeze_rotation() ? 0.0f : 1.0f);
+    if (body.freeze_rotation()) r.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    r.setDamping(0.0f, 0.0f);
+    r.updateInertiaTensor();
+    if (!b.kinematic) r.activate(true);
+}
+
+void PhysicsScene::sync_body(BodyEntry& b) {
+    Object& object = b.body->object();
+    bool swept = false;
+    if (b.pending_move) {
+        object.transform().set_position(*std::exchange(b.pending_move, std::nullopt));
+        swept = b.kinematic;
+    }
+    // Members that left the body's subtree go elsewhere; members moved or rescaled within it
+    // change the compound.
+    std::vector<ColliderEntry*> departed;
+    bool reshaped = object.transform().lossy_scale() != b.scale;
+    for (ColliderEntry* e : b.members) {
+        if (!e->stamp.changed(e->collider->object(), &object)) continue;
+        reshaped = true;
+        if (nearest_body(*e->collider) != b.body) departed.push_back(e);
+    }
+    for (ColliderEntry* e : departed) {
+        unplace(*e);
+        place(*e);
+    }
+    if (reshaped) take_out(b);
+    if (!b.in_world) {
+        rebuild(b);
+    } else if (swept) {
+        set_body_pose(b, false);
+    } else if (b.stamp.changed(object)) {
+        set_body_pose(b, true);
+    }
+}
+
+void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
+    const Object& object = b.body->object();
+    const btTransform pose = body_frame(object) * offset(b.center_of_mass);
+    if (teleport) wake_touching(*b.rigid);
+    b.rigid->setWorldTransform(pose);
+    // A kinematic body's velocity is its move since the last step: a teleport has none.
+    if (teleport) b.rigid->setInterpolationWorldTransform(pose);
+    if (!b.kinematic) b.rigid->activate(true);
+    dynamics_.updateSingleAabb(b.rigid.get());
+    b.stamp.capture(object);
+}
+
+void PhysicsScene::sync_from_transforms() {
+    for (auto& b : bodies_) sync_body(*b);
+    for (auto& e : colliders_) {
+        if (e->role == Role::standalone) sync_standalone(*e);
+    }
+}
+
+void PhysicsScene::step(float dt) {
+    for (auto& b : bodies_) {
+        btRigidBody& r = *b->rigid;
+        if (!b->kinematic && r.isActive()) {
+            r.setLinearVelocity(r.getLinearVelocity() * kept_after(b->body->drag(), dt));
+            r.setAngularVelocity(r.getAngularVelocity() * kept_after(b->body->angular_drag(), dt));
+        }
+        b->impact_velocity = from_bt(r.getLinearVelocity());
+    }
+    dynamics_.stepSimulation(dt, 1, dt);
+    for (auto& b : bodies_) {
+        if (b->kinematic) {
+            b->impact_velocity = from_bt(b->rigid->getLinearVelocity());
+        } else {
+            write_back(*b);
+        }
+    }
+}
+
+void PhysicsScene::write_back(BodyEntry& b) {
+    if (!b.in_world || !b.rigid->isActive()) return;
+    const btTransform& pose = b.rigid->getWorldTransform();
+    const Quat rotation = from_bt(pose.getRotation());
+    Transform& t = b.body->object().transform();
+    t.set_position(from_bt(pose.getOrigin()) - rotation * b.center_of_mass);
+    if (!b.body->freeze_rotation()) t.set_rotation(rotation);
+    b.stamp.capture(b.body->object());
+}
+
+void PhysicsScene::wake_touching(const btCollisionObject& object) {
+    for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher_.getManifoldByIndexInternal(i);
+        if (m.getNumContacts() == 0) continue;
+        // Bullet hands manifold bodies out as const; they are this world's own objects.
+        if (m.getBody0() == &object) const_cast<btCollisionObject*>(m.getBody1())->activate();
+        if (m.getBody1() == &object) const_cast<btCollisionObject*>(m.getBody0())->activate();
+    }
+}
+
+Bounds PhysicsScene::bounds(const Collider& collider) {
+    sync_from_transforms();
+    const ColliderEntry& e = entry(collider);
+    btVector3 lo(0.0f, 0.0f, 0.0f);
+    btVector3 hi(0.0f, 0.0f, 0.0f);
+    if (e.role == Role::standalone) {
+        e.shape->bullet().getAabb(e.object->getWorldTransform(), lo, hi);
+    } else if (e.role == Role::member) {
+        const BodyEntry& b = entry(*collider.attached_);
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+            if (b.compound->getChildShape(i) != &e.shape->bullet()) continue;
+            e.shape->bullet().getAabb(b.rigid->getWorldTransform() * b.compound->getChildTransform(i), lo, hi);
+        }
+    } else {
+        return Bounds{};
+    }
+    return Bounds::from_min_max(from_bt(lo), from_bt(hi));
+}
+
+Vec3 PhysicsScene::gravity() const { return from_bt(dynamics_.getGravity()); }
+
+void PhysicsScene::set_gravity(const Vec3& gravity) {
+    dynamics_.setGravity(to_bt(gravity));
+    for (auto& b : bodies_) {
+        if (b->in_world) apply_settings(*b);
+    }
+}
+
+}  // namespace bc

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/math.h"
+#include "platform/media/bounds.h"
+#include "platform/physics/collider_shape.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/pose_stamp.h"
+
+namespace bc {
+
+class Collider;
+class RigidBody;
+class World;
+
+// Bullet's copy of the colliders and bodies of one world, kept in step with their objects.
+// A collider with no body, or a trigger, or a mesh on a kinematic body is a collision object
+// of its own; the other colliders of a body are children of that body's compound shape.
+class PhysicsScene {
+public:
+    // Broadphase groups. Filtering by group gives the usual rules: static colliders meet
+    // only dynamic bodies and triggers of bodies, kinematic bodies do not meet static ones
+    // or each other, and every group answers queries.
+    enum Group : int {
+        static_group = 1 << 0,
+        static_trigger_group = 1 << 1,
+        dynamic_group = 1 << 2,
+        kinematic_group = 1 << 3,
+        body_trigger_group = 1 << 4,
+        query_group = 1 << 5,
+    };
+    static constexpr int every_group =
+        static_group | static_trigger_group | dynamic_group | kinematic_group | body_trigger_group;
+    static constexpr int trigger_groups = static_trigger_group | body_trigger_group;
+
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    btDiscreteDynamicsWorld& bullet() { return dynamics_; }
+    ContactTracker& contacts() { return contacts_; }
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    // Rebuilds the collider's shape after its parameters or trigger flag changed.
+    void reshape(Collider& collider);
+    void add(RigidBody& body);
+    void remove(RigidBody& body);
+    // Applies the body's mass, gravity, kinematic and rotation settings.
+    void reconfigure(RigidBody& body);
+
+    btRigidBody* rigid(const RigidBody& body);
+    const btRigidBody* rigid(const RigidBody& body) const;
+    // The centre of mass in the body object's frame (its position and rotation, not its scale).
+    Vec3 center_of_mass(const RigidBody& body);
+    void move(RigidBody& body, const Vec3& position);
+    // The linear velocity a collider's body had as the last step began (zero without a body).
+    Vec3 impact_velocity(const Collider& collider) const;
+    Bounds bounds(const Collider& collider);
+
+    Vec3 gravity() const;
+    void set_gravity(const Vec3& gravity);
+
+    // Brings Bullet's poses up to date with what game code did to the objects.
+    void sync_from_transforms();
+    // Applies drag, advances the simulation by exactly `dt`, and moves the dynamic bodies' objects.
+    void step(float dt);
+
+    // The collider behind a Bullet object; `child` is the child shape index for compound bodies.
+    static Collider* collider_of(const btCollisionObject& object, int child);
+
+private:
+    enum class Role { parked, standalone, member };
+
+    struct ColliderEntry {
+        Collider* collider;
+        std::unique_ptr<ColliderShape> shape;
+        Vec3 shape_scale{0.0f};
+        Role role = Role::parked;
+        std::unique_ptr<btCollisionObject> object;  // when standalone
+        PoseStamp stamp;  // standalone: up to the root; member: up to the body's object
+    };
+
+    struct BodyEntry {
+        RigidBody* body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> rigid;
+        std::vector<ColliderEntry*> members;
+        Vec3 center_of_mass{0.0f};
+        Vec3 scale{1.0f};
+        bool kinematic = false;  // as built
+        bool in_world = false;   // false: the compound is empty and needs a rebuild
+        PoseStamp stamp;
+        std::optional<Vec3> pending_move;
+        Vec3 impact_velocity{0.0f};
+    };
+
+    ColliderEntry& entry(const Collider& collider) const;
+    BodyEntry& entry(const RigidBody& body) const;
+    RigidBody* nearest_body(const Collider& collider) const;
+
+    void place(ColliderEntry& e);
+    void unplace(ColliderEntry& e);
+    void place_standalone(ColliderEntry& e, RigidBody* body);
+    bool ensure_shape(ColliderEntry& e);
+    void sync_standalone(ColliderEntry& e);
+
+    void take_out(BodyEntry& b);
+    void rebuild(BodyEntry& b);
+    void apply_settings(BodyEntry& b);
+    void sync_body(BodyEntry& b);
+    void set_body_pose(BodyEntry& b, bool teleport);
+    void write_back(BodyEntry& b);
+
+    // Wakes the bodies in contact with `object`, which is about to move or go.
+    void wake_touching(const btCollisionObject& object);
+    // Where a collider's shape sits in the world: its object's rotation, at the shape's centre.
+    static btTransform shape_pose(const Collider& collider);
+
+    World& world_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    ContactTracker contacts_;
+};
+
+}  // namespace bc

@@ -1,0 +1,69 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/services/settings_store.h"
+#include "support/temp_dir.h"
+
+namespace bc {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(std::vector<std::string> args) {
+    args.insert(args.begin(), "brindlecrest");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_program(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(ProgramTest, HeadlessRunStopsAfterTheGivenFrames) {
+    test::TempDir dir;
+    const Outcome r = run({"--headless", "--frames", "30", "--seed", "7", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ran 30 frames"), std::string::npos) << r.out;
+}
+
+TEST(ProgramTest, PrefsCommandWritesAndReadsTheStoreInTheDataDirectory) {
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    EXPECT_EQ(run({"prefs", "set", "total_coins", "57", "--type", "int", "--data-dir", d}).status, 0);
+    const Outcome get = run({"prefs", "get", "total_coins", "--data-dir", d});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "57\n");
+    const Outcome list = run({"prefs", "list", "--data-dir", d});
+    EXPECT_NE(list.out.find("total_coins\tint\t57"), std::string::npos) << list.out;
+}
+
+TEST(ProgramTest, BadCommandLinesFailWithAMessage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "-3"},
+        {"--no-such-option"},
+        {"prefs", "get"},
+        {"prefs", "set", "key"},
+        {"prefs", "drop", "key"},
+        {"--headless", "--scene", "nowhere", "--frames", "1"},
+    };
+    test::TempDir dir;
+    for (auto args : cases) {
+        args.push_back("--data-dir");
+        args.push_back(dir.path().string());
+        const Outcome r = run(args);
+        EXPECT_NE(r.status, 0) << args[0];
+        EXPECT_FALSE(r.err.empty()) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace bc

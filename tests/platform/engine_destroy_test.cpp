@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/world.h"
+#include "recorder.h"
+#include "support/test_world.h"
+
+namespace bc {
+namespace {
+
+using test::Calls;
+using test::Recorder;
+using test::TestWorld;
+
+TEST(EngineDestroy, DelayedDestroyRemovesTheObjectAndItsChildrenAtTheEndOfTheFrameItEnds) {
+    Calls calls;
+    TestWorld tw;
+    Object* parent = nullptr;
+    Object* child = nullptr;
+    tw.build([&](World& w) {
+        parent = &w.create("Parent");
+        parent->add<Recorder>(calls, "p");
+        child = &w.create("Child", parent);
+        child->add<Recorder>(calls, "c");
+    });
+    const ObjectRef parent_ref = parent->ref();
+    const ObjectRef child_ref = child->ref();
+    const Ref<Recorder> child_recorder = child->get<Recorder>()->ref<Recorder>();
+    parent->get<Recorder>()->invoke("ping", 1.0f);
+
+    tw.world().destroy(*parent, 0.5f);
+    tw.step(29);
+    EXPECT_TRUE(parent_ref && child_ref);
+
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"p:update", "c:update", "p:late_update", "c:late_update", "p:on_disable", "c:on_disable",
+                            "p:on_destroy", "c:on_destroy"}));
+    EXPECT_FALSE(parent_ref);
+    EXPECT_FALSE(child_ref);
+    EXPECT_FALSE(child_recorder);
+    EXPECT_TRUE(tw.world().objects().empty());
+
+    calls.clear();
+    tw.step(60);  // the delayed call to the removed behaviour is dropped
+    EXPECT_EQ(calls, Calls{});
+}
+
+// Destroys its own object during its second update.
+class SelfDestroyer : public Recorder {
+public:
+    using Recorder::Recorder;
+    void update() override {
+        Recorder::update();
+        if (++updates_ == 2) world().destroy(object());
+    }
+
+private:
+    int updates_ = 0;
+};
+
+TEST(EngineDestroy, ObjectDestroyedInUpdateStillGetsThatFramesLateUpdate) {
+    Calls calls;
+    TestWorld tw;
+    tw.build([&](World& w) {
+        w.create("Bullet").add<SelfDestroyer>(calls, "bullet");
+        w.create("Other").add<Recorder>(calls, "other");
+    });
+    tw.step();
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"bullet:update", "other:update", "bullet:late_update", "other:late_update",
+                            "bullet:on_disable", "bullet:on_destroy"}));
+    EXPECT_EQ(tw.world().find("Bullet"), nullptr);
+    ASSERT_NE(tw.world().find("Other"), nullptr);
+}
+
+TEST(EngineDestroy, OnlyHooksThatMatchWhatTheObjectWentThroughRun) {
+    struct Case {
+        const char* what;
+        bool created_active;
+        bool deactivated_later;
+        Calls last_hooks;
+    };
+    const std::vector<Case> cases = {
+        {"active", true, false, {"r:on_disable", "r:on_destroy"}},
+        {"woken, then made inactive", true, true, {"r:on_destroy"}},
+        {"never active", false, false, {}},
+    };
+    for (const Case& k : cases) {
+        Calls calls;
+        TestWorld tw;
+        Object* object = nullptr;
+        tw.build([&](World& w) {
+            object = &w.create("Object");
+            object->add<Recorder>(calls, "r");
+            object->set_active(k.created_active);
+        });
+        if (k.deactivated_later) object->set_active(false);
+        tw.step();
+        calls.clear();
+        tw.world().destroy(*object);
+        tw.step();
+        std::erase_if(calls, [](const std::string& c) { return c.find("update") != std::string::npos; });
+        EXPECT_EQ(calls, k.last_hooks) << k.what;
+        EXPECT_TRUE(tw.world().objects().empty()) << k.what;
+    }
+}
+
+TEST(EngineDestroy, DestroyingABehaviourLeavesItsObjectAndTheOtherComponents) {
+    Calls calls;
+    TestWorld tw;
+    Object* object = nullptr;
+    Recorder* doomed = nullptr;
+    tw.build([&](World& w) {
+        object = &w.create("Object");
+        doomed = &object->add<Recorder>(calls, "doomed");
+        object->add<Recorder>(calls, "kept");
+    });
+    tw.step();
+    const Ref<Recorder> handle = doomed->ref<Recorder>();
+    tw.world().destroy(*doomed, 0.1f);
+    tw.step(5);
+    EXPECT_TRUE(handle);
+
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"doomed:update", "kept:update", "doomed:late_update", "kept:late_update",
+                            "doomed:on_disable", "doomed:on_destroy"}));
+    EXPECT_FALSE(handle);
+    ASSERT_EQ(object->get_all<Recorder>().size(), 1u);
+    EXPECT_EQ(object->get<Recorder>()->name(), "kept");
+
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"kept:update", "kept:late_update"}));
+    EXPECT_TRUE(object->send_message("ping"));
+    EXPECT_EQ(calls.back(), "kept:ping");
+}
+
+}  // namespace
+}  // namespace bc

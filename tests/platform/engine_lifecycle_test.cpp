@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/world.h"
+#include "recorder.h"
+#include "support/test_world.h"
+
+namespace bc {
+namespace {
+
+using test::Calls;
+using test::Recorder;
+using test::TestWorld;
+
+TEST(EngineLifecycle, SceneLoadWakesEachBehaviourAndStartsAllBeforeTheFirstUpdate) {
+    Calls calls;
+    TestWorld tw;
+    tw.build([&](World& w) {
+        Object& a = w.create("A");
+        a.add<Recorder>(calls, "a1");
+        a.add<Recorder>(calls, "a2");
+        w.create("B").add<Recorder>(calls, "b");
+        EXPECT_TRUE(calls.empty()) << "hooks ran before the builder finished wiring";
+    });
+    EXPECT_EQ(calls, (Calls{"a1:awake", "a1:on_enable", "a2:awake", "a2:on_enable", "b:awake", "b:on_enable"}));
+
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"a1:start", "a2:start", "b:start", "a1:update", "a2:update", "b:update", "a1:late_update",
+                            "a2:late_update", "b:late_update"}));
+
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"a1:update", "a2:update", "b:update", "a1:late_update", "a2:late_update", "b:late_update"}));
+}
+
+// Records on_gui too, to show where it falls in the frame.
+class GuiRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void on_gui() override { record("on_gui"); }
+};
+
+TEST(EngineLifecycle, OneFrameRunsFixedStepsThenUpdateThenLateUpdateThenGui) {
+    Calls calls;
+    TestWorld tw;
+    tw.build([&](World& w) { w.create("A").add<GuiRecorder>(calls, "a", true); });
+    calls.clear();
+    tw.step(1, 0.02f);  // exactly one fixed step
+    EXPECT_EQ(calls, (Calls{"a:start", "a:fixed_update", "a:update", "a:late_update", "a:on_gui"}));
+}
+
+// Instantiates the "spawned" template from its first update.
+class Spawner : public Recorder {
+public:
+    using Recorder::Recorder;
+    void update() override {
+        Recorder::update();
+        if (spawned_) return;
+        spawned_ = true;
+        world().instantiate("spawned", Vec3(1.0f, 2.0f, 3.0f), math::identity());
+    }
+
+private:
+    bool spawned_ = false;
+};
+
+TEST(EngineLifecycle, InstanceMadeInUpdateWakesAtOnceAndStartsNextFrame) {
+    Calls calls;
+    TestWorld tw;
+    tw.world().templates().add("spawned", [&](World& w) -> Object& {
+        Object& o = w.create("Spawned");
+        o.add<Recorder>(calls, "s");
+        EXPECT_EQ(calls.back(), "p:update") << "the template woke before it was wired";
+        return o;
+    });
+    tw.build([&](World& w) { w.create("Spawner").add<Spawner>(calls, "p"); });
+    calls.clear();
+
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"p:start", "p:update", "s:awake", "s:on_enable", "p:late_update"}));
+
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"s:start", "p:update", "s:update", "p:late_update", "s:late_update"}));
+
+    Object* spawned = tw.world().find("Spawned");
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(math::approx(spawned->transform().position(), Vec3(1.0f, 2.0f, 3.0f)));
+}
+
+TEST(EngineLifecycle, ActivationRunsEnableAndDisableWhereActiveInHierarchyChanges) {
+    // P -> C -> G; C holds a second, disabled recorder d; G is made inactive.
+    Calls calls;
+    TestWorld tw;
+    Object* p = nullptr;
+    Object* c = nullptr;
+    Object* g = nullptr;
+    Recorder* d = nullptr;
+    tw.build([&](World& w) {
+        p = &w.create("P");
+        p->add<Recorder>(calls, "p");
+        c = &w.create("C", p);
+        c->add<Recorder>(calls, "c");
+        d = &c->add<Recorder>(calls, "d");
+        d->set_enabled(false);
+        g = &w.create("G", c);
+        g->add<Recorder>(calls, "g");
+        g->set_active(false);
+    });
+    EXPECT_EQ(calls, (Calls{"p:awake", "p:on_enable", "c:awake", "c:on_enable", "d:awake"}));
+    tw.step();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"parent off", [&] { p->set_active(false); }, {"p:on_disable", "c:on_disable"}},
+        {"child off under an inactive parent", [&] { c->set_active(false); }, {}},
+        {"parent on, child still off", [&] { p->set_active(true); }, {"p:on_enable"}},
+        {"child on", [&] { c->set_active(true); }, {"c:on_enable"}},
+        {"object made inactive, first activation", [&] { g->set_active(true); }, {"g:awake", "g:on_enable"}},
+        {"disabled behaviour enabled", [&] { d->set_enabled(true); }, {"d:on_enable"}},
+        {"whole tree off", [&] { p->set_active(false); }, {"p:on_disable", "c:on_disable", "d:on_disable", "g:on_disable"}},
+        {"whole tree on", [&] { p->set_active(true); }, {"p:on_enable", "c:on_enable", "d:on_enable", "g:on_enable"}},
+        {"one frame: start only where it never ran", [&] { tw.step(); },
+         {"d:start", "g:start", "p:update", "c:update", "d:update", "g:update", "p:late_update", "c:late_update",
+          "d:late_update", "g:late_update"}},
+        {"moved out from under an inactive parent", [&] {
+             p->set_active(false);
+             calls.clear();
+             g->transform().set_parent(nullptr);
+         },
+         {"g:on_enable"}},
+    };
+    for (const Case& k : cases) {
+        calls.clear();
+        k.act();
+        EXPECT_EQ(calls, k.expected) << k.what;
+    }
+}
+
+TEST(EngineLifecycle, DisabledBehaviourAwakesButGetsNoEnableStartOrUpdates) {
+    Calls calls;
+    TestWorld tw;
+    Recorder* r = nullptr;
+    tw.build([&](World& w) {
+        r = &w.create("A").add<Recorder>(calls, "r");
+        r->set_enabled(false);
+    });
+    tw.step(3);
+    EXPECT_EQ(calls, (Calls{"r:awake"}));
+
+    calls.clear();
+    r->set_enabled(true);
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"r:on_enable", "r:start", "r:update", "r:late_update"}));
+}
+
+TEST(EngineLifecycle, ActivationInsideABuildWaitsForTheBuildToEnd) {
+    // A builder may hide a panel and show it again before it has wired the panel's references.
+    Calls calls;
+    TestWorld tw;
+    tw.build([&](World& w) {
+        Object& panel = w.create("Panel");
+        panel.set_active(false);
+        panel.add<Recorder>(calls, "panel");
+        panel.set_active(true);
+        EXPECT_TRUE(calls.empty()) << "hooks ran before the builder finished wiring";
+    });
+    EXPECT_EQ(calls, (Calls{"panel:awake", "panel:on_enable"}));
+}
+
+}  // namespace
+}  // namespace bc

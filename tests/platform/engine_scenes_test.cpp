@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/world.h"
+#include "recorder.h"
+#include "support/test_world.h"
+
+namespace bc {
+namespace {
+
+using test::Calls;
+using test::Recorder;
+using test::TestWorld;
+
+// Scene "one" (build index 1) holds a recorder and a kept object with a child; scene "two"
+// (build index 2) holds another recorder. Starts in "one", one frame in.
+struct TwoScenes {
+    TwoScenes() {
+        World& w = tw.world();
+        w.scenes().add("one", 1, [this](World& world) {
+            world.create("First").add<Recorder>(calls, "first");
+            Object& keeper = world.create("Keeper");
+            keeper.keep_across_scenes();
+            world.create("KeeperChild", &keeper);
+        });
+        w.scenes().add("two", 2, [this](World& world) { world.create("Second").add<Recorder>(calls, "second"); });
+        w.load_scene_now("one");
+        tw.step();
+        calls.clear();
+    }
+
+    Calls calls;
+    TestWorld tw;
+};
+
+TEST(EngineScenes, LoadByNameOrIndexHappensAtTheEndOfTheFrameAndKeepsOnlyKeptObjects) {
+    const std::vector<std::function<void(World&)>> requests = {
+        [](World& w) { w.load_scene("two"); },
+        [](World& w) { w.load_scene(2); },
+    };
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        TwoScenes s;
+        World& w = s.tw.world();
+        const ObjectRef keeper = w.find("Keeper")->ref();
+        const ObjectRef first = w.find("First")->ref();
+        s.tw.set_time_scale(0.25f);
+
+        requests[i](w);
+        EXPECT_EQ(w.scene_name(), "one") << "a load waits for the end of the frame";
+        s.tw.step();
+        EXPECT_EQ(s.calls, (Calls{"first:update", "first:late_update", "first:on_disable", "first:on_destroy",
+                                  "second:awake", "second:on_enable"}))
+            << i;
+        EXPECT_EQ(w.scene_name(), "two");
+        EXPECT_EQ(w.scene_index(), 2);
+        EXPECT_FALSE(first);
+        ASSERT_TRUE(keeper);
+        EXPECT_EQ(keeper->transform().child_count(), 1u);
+        EXPECT_NE(w.find("KeeperChild"), nullptr);
+        EXPECT_FLOAT_EQ(w.time().scale, 1.0f) << "a scene change resets the time scale";
+    }
+}
+
+TEST(EngineScenes, UnknownSceneIsLoggedAndTheCurrentOneStays) {
+    TwoScenes s;
+    World& w = s.tw.world();
+    w.load_scene("nowhere");
+    w.load_scene(42);
+    s.tw.step();
+    EXPECT_EQ(w.scene_name(), "one");
+    EXPECT_NE(w.find("First"), nullptr);
+    EXPECT_TRUE(s.tw.logged("Scene 'nowhere' couldn't be loaded"));
+    EXPECT_TRUE(s.tw.logged("Scene with build index 42 couldn't be loaded"));
+}
+
+TEST(EngineScenes, AsyncLoadClimbsToNineTenthsAndWaitsForPermissionToActivate) {
+    TwoScenes s;
+    World& w = s.tw.world();
+    const auto load = w.load_scene_async("two");
+    load->allow_scene_activation = false;
+
+    float last = load->progress;
+    for (int frame = 0; frame < 60; ++frame) {
+        s.tw.step();
+        EXPECT_GE(load->progress, last);
+        EXPECT_LE(load->progress, 0.9f);
+        last = load->progress;
+    }
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->is_done);
+    EXPECT_EQ(w.scene_name(), "one");
+    EXPECT_NE(w.find("First"), nullptr);
+
+    load->allow_scene_activation = true;
+    s.tw.step();
+    EXPECT_TRUE(load->is_done);
+    EXPECT_FLOAT_EQ(load->progress, 1.0f);
+    EXPECT_EQ(w.scene_name(), "two");
+    EXPECT_EQ(w.find("First"), nullptr);
+    EXPECT_NE(w.find("Second"), nullptr);
+}
+
+TEST(EngineSceneQueries, FindWithTagTakesTheFirstActiveObjectInCreationOrder) {
+    TestWorld tw;
+    std::vector<Object*> enemies;
+    tw.build([&](World& w) {
+        Object& hidden = w.create("Hidden");
+        hidden.set_tag("Enemy");
+        hidden.set_active(false);
+        Object& closed = w.create("Closed");
+        closed.set_active(false);
+        w.create("UnderClosed", &closed).set_tag("Enemy");
+        w.create("Friend").set_tag("Friend");
+        for (const char* name : {"E1", "E2"}) {
+            enemies.push_back(&w.create(name));
+            enemies.back()->set_tag("Enemy");
+        }
+    });
+    World& w = tw.world();
+    EXPECT_EQ(w.find_with_tag("Enemy"), enemies[0]);
+    EXPECT_EQ(w.find_all_with_tag("Enemy"), enemies);
+    EXPECT_EQ(w.find_with_tag("Nobody"), nullptr);
+    EXPECT_TRUE(w.find_all_with_tag("Nobody").empty());
+
+    w.destroy(*enemies[0]);
+    tw.step();
+    EXPECT_EQ(w.find_with_tag("Enemy"), enemies[1]);
+
+    w.objects().front()->set_active(true);
+    ASSERT_NE(w.find_with_tag("Enemy"), nullptr);
+    EXPECT_EQ(w.find_with_tag("Enemy")->name(), "Hidden") << "the first made comes first, whenever it was activated";
+    EXPECT_EQ(w.find_all_with_tag("Enemy").size(), 2u);
+}
+
+class Sentry : public Behaviour {};
+class Sniper : public Sentry {};
+
+TEST(EngineSceneQueries, FindAllReturnsBehavioursOfActiveObjectsInCreationOrder) {
+    TestWorld tw;
+    std::vector<Sentry*> expected;
+    tw.build([&](World& w) {
+        expected.push_back(&w.create("A").add<Sentry>());
+        Object& inactive = w.create("Inactive");
+        inactive.add<Sentry>();
+        inactive.set_active(false);
+        Object& b = w.create("B");
+        b.add<Behaviour>();
+        expected.push_back(&b.add<Sniper>());
+        expected.push_back(&b.add<Sentry>());
+    });
+    EXPECT_EQ(tw.world().find_all<Sentry>(), expected);
+    EXPECT_EQ(tw.world().find_all<Sniper>().size(), 1u);
+    EXPECT_EQ(tw.world().find_first<Sentry>(), expected.front());
+}
+
+}  // namespace
+}  // namespace bc

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "support/test_world.h"
+
+namespace bc {
+namespace {
+
+constexpr float fixed_frame = 0.02f;  // one fixed step a frame
+
+using Events = std::vector<std::string>;
+
+// Which side of a pair hears first is Bullet's business; tests compare the set.
+Events sorted(Events events) {
+    std::sort(events.begin(), events.end());
+    return events;
+}
+
+// Appends "<owner> trigger <other>" or "<owner> collision <other>" for every event it hears,
+// and keeps the last collision. `react` runs after recording, to let a test do something rude.
+class ContactLog : public Behaviour {
+public:
+    ContactLog(Events& events, std::string owner) : events_(events), owner_(std::move(owner)) {}
+
+    void on_trigger_enter(Collider& other) override {
+        events_.push_back(owner_ + " trigger " + other.object().name());
+        if (react) react();
+    }
+    void on_collision_enter(const Collision& collision) override {
+        events_.push_back(owner_ + " collision " + collision.collider->object().name());
+        last = collision;
+        if (react) react();
+    }
+
+    Collision last;
+    std::function<void()> react;
+
+private:
+    Events& events_;
+    std::string owner_;
+};
+
+// A static trigger box of side 2 at the origin, and a kinematic sphere of radius 0.5 that
+// starts 5 to its left.
+class PhysicsTriggers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tw.build([this](World& w) {
+            zone = &w.create("Zone");
+            zone->add<BoxCollider>(Vec3(2.0f)).set_trigger(true);
+            zone_log = &zone->add<ContactLog>(events, "zone");
+            mover = &w.create("Mover");
+            mover->transform().set_position({-5.0f, 0.0f, 0.0f});
+            mover->add<RigidBody>().set_kinematic(true);
+            mover->add<SphereCollider>(0.5f);
+            mover_log = &mover->add<ContactLog>(events, "mover");
+        });
+    }
+
+    void move_to(float x, int frames = 10) {
+        mover->transform().set_position({x, 0.0f, 0.0f});
+        tw.step(frames, fixed_frame);
+    }
+
+    test::TestWorld tw;
+    Events events;
+    Object* zone = nullptr;
+    Object* mover = nullptr;
+    ContactLog* zone_log = nullptr;
+    ContactLog* mover_log = nullptr;
+};
+
+TEST_F(PhysicsTriggers, EnterIsDeliveredOncePerEntryToBothSides) {
+    tw.step(5, fixed_frame);
+    EXPECT_EQ(events, Events{});
+
+    move_to(0.0f, 50);
+    EXPECT_EQ(sorted(events), (Events{"mover trigger Zone", "zone trigger Mover"})) << "once while it stays inside";
+
+    move_to(0.8f);
+    move_to(-0.8f);
+    EXPECT_EQ(events.size(), 2u) << "moving about inside is no new entry";
+
+    move_to(5.0f);
+    move_to(0.0f);
+    EXPECT_EQ(sorted(events),
+              (Events{"mover trigger Zone", "mover trigger Zone", "zone trigger Mover", "zone trigger Mover"}));
+}
+
+TEST_F(PhysicsTriggers, SwitchingAColliderOffAndOnInsideIsANewEntry) {
+    move_to(0.0f);
+    zone->get<BoxCollider>()->set_enabled(false);
+    tw.step(5, fixed_frame);
+    zone->get<BoxCollider>()->set_enabled(true);
+    tw.step(5, fixed_frame);
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(PhysicsTriggers, OnlyActiveAndEnabledBehavioursHear) {
+    zone_log->set_enabled(false);
+    move_to(0.0f);
+    EXPECT_EQ(events, Events{"mover trigger Zone"});
+}
+
+TEST_F(PhysicsTriggers, PairsWithoutABodyReportNothing) {
+    mover->get<RigidBody>()->set_enabled(false);
+    move_to(0.0f);
+    EXPECT_EQ(events, Events{});
+    mover->get<RigidBody>()->set_enabled(true);
+    tw.step(2, fixed_frame);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+// Counts every trigger entry it hears.
+class EntryCounter : public Behaviour {
+public:
+    explicit EntryCounter(int& count) : count_(count) {}
+    void on_trigger_enter(Collider&) override { ++count_; }
+
+private:
+    int& count_;
+};
+
+// The first side to hear of the entry either removes the other side at once (true) or
+// deactivates both (false); nobody else hears of it, and nothing breaks.
+class PhysicsRudeHandlers : public PhysicsTriggers, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsRudeHandlers, AHandlerMayRemoveOrDeactivateEitherSideMidDelivery) {
+    const bool remove = GetParam();
+    int later_calls = 0;
+    zone->add<EntryCounter>(later_calls);
+    mover->add<EntryCounter>(later_calls);
+    Object* z = zone;
+    Object* m = mover;
+    const auto rude = [&](Object& other) {
+        if (remove) {
+            tw.world().destroy_now(other);
+        } else {
+            z->set_active(false);
+            m->set_active(false);
+        }
+    };
+    zone_log->react = [&] { rude(*m); };
+    mover_log->react = [&] { rude(*z); };
+
+    move_to(0.0f);
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(later_calls, 0);
+    if (remove) return;
+
+    zone_log->react = nullptr;
+    mover_log->react = nullptr;
+    z->set_active(true);
+    m->set_active(true);
+    tw.step(2, fixed_frame);
+    EXPECT_EQ(events.size(), 3u) << "coming back inside is a new entry";
+    EXPECT_EQ(later_calls, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoveOrDeactivate, PhysicsRudeHandlers, ::testing::Bool());
+
+TEST_F(PhysicsTriggers, ATriggerOnAChildOfABodyAlsoTellsTheBodysObject) {
+    Object& sensor = tw.world().create("Sensor", mover);
+    sensor.transform().set_local_position({0.0f, 3.0f, 0.0f});
+    sensor.add<SphereCollider>(0.5f).set_trigger(true);
+    sensor.add<ContactLog>(events, "sensor");
+    Object& wall = tw.world().create("Wall");
+    wall.transform().set_position({0.0f, 3.0f, 10.0f});
+    wall.add<BoxCollider>();
+    wall.add<ContactLog>(events, "wall");
+
+    mover->transform().set_position({0.0f, 0.0f, 10.0f});
+    tw.step(3, fixed_frame);
+    EXPECT_EQ(sorted(events), (Events{"mover trigger Wall", "sensor trigger Wall", "wall trigger Sensor"}));
+}
+
+// A ball of radius 0.5 dropped from 3 m onto a static floor whose top is at y = 0.
+class PhysicsCollisions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tw.build([this](World& w) {
+            Object& floor = w.create("Floor");
+            floor.transform().set_position({0.0f, -0.5f, 0.0f});
+            floor.add<BoxCollider>(Vec3(20.0f, 1.0f, 20.0f));
+            floor_log = &floor.add<ContactLog>(events, "floor");
+            ball = &w.create("Ball");
+            ball->transform().set_position({0.0f, 3.0f, 0.0f});
+            ball->add<SphereCollider>(0.5f);
+            ball->add<RigidBody>();
+            ball_log = &ball->add<ContactLog>(events, "ball");
+        });
+    }
+
+    test::TestWorld tw;
+    Events events;
+    Object* ball = nullptr;
+    ContactLog* floor_log = nullptr;
+    ContactLog* ball_log = nullptr;
+};
+
+TEST_F(PhysicsCollisions, AFallingBodyHitsTheFloorOnceAndComesToRest) {
+    tw.step(150, fixed_frame);
+    EXPECT_EQ(sorted(events), (Events{"ball collision Floor", "floor collision Ball"}));
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+
+    const Collision& hit = ball_log->last;
+    EXPECT_EQ(hit.object.get(), tw.world().find("Floor"));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.1f);
+    // Falling 2.5 m gives about 7 m/s; the floor is still, so relative to the ball it rises.
+    EXPECT_NEAR(hit.relative_velocity.y, 7.0f, 0.5f);
+
+    const Collision& seen_by_floor = floor_log->last;
+    EXPECT_EQ(seen_by_floor.rigidbody, ball->get<RigidBody>());
+    EXPECT_NEAR(seen_by_floor.normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(seen_by_floor.relative_velocity.y, -7.0f, 0.5f);
+}
+
+TEST_F(PhysicsCollisions, TwoBodiesMeetingEachReportTheOther) {
+    Object& other = tw.world().create("Other");
+    other.transform().set_position({0.0f, 0.5f, 0.0f});
+    other.add<BoxCollider>();
+    other.add<RigidBody>();
+    other.add<ContactLog>(events, "other");
+    tw.step(150, fixed_frame);
+    EXPECT_EQ(sorted(events), (Events{"ball collision Other", "floor collision Other", "other collision Ball",
+                                      "other collision Floor"}));
+}
+
+}  // namespace
+}  // namespace bc
