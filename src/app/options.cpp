@@ -14,6 +14,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         ->check(CLI::Range(0.001f, 1.0f));
     app.add_option("--data-dir", o.data_dir, "Where progress is stored (default $XDG_DATA_HOME/brindlecrest)");
     app.add_flag("--log", o.log, "Print the debug log to stderr");
+    app.add_flag("--dev-build", o.dev_build, "Run as a development build (testing mode: many coins, ads for testing)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
 
     CLI::App* prefs = app.add_subcommand("prefs", "List, read and write the stored settings");

@@ -16,6 +16,7 @@ struct Options {
     float frame_time = 1.0f / 60.0f;
     std::string data_dir;
     bool log = false;
+    bool dev_build = false;  // the development build's testing mode
     std::string scene;  // the scene to start in; empty for the game's first scene
 
     // The prefs subcommand: list | get KEY | set KEY VALUE [--type int|float|string].

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ TEST(ProgramTest, HeadlessRunStopsAfterTheGivenFrames) {
     test::TempDir dir;
     const Outcome r = run({"--headless", "--frames", "30", "--seed", "7", "--data-dir", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("ran 30 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 30 frames,"), std::string::npos) << r.out;
 }
 
 TEST(ProgramTest, PrefsCommandWritesAndReadsTheStoreInTheDataDirectory) {
@@ -63,6 +65,39 @@ TEST(ProgramTest, BadCommandLinesFailWithAMessage) {
         EXPECT_NE(r.status, 0) << args[0];
         EXPECT_FALSE(r.err.empty()) << args[0];
     }
+}
+
+TEST(ProgramTest, BrokenLevelFileStopsTheGameWithItsMessage) {
+    test::TempDir data;
+    test::TempDir progress;
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{\"levels\": [", "levels.json: not valid JSON"},
+        {R"({"levels": [{"level": 1, "type": "shooting_range", "player_start_pos": [0, 1, 0]}]})",
+         "levels.json: level 1: require_score is missing"},
+    };
+    setenv("BC_DATA_DIR", data.path().c_str(), 1);
+    for (const auto& c : cases) {
+        std::ofstream(data.path() / "levels.json") << c.text;
+        const Outcome r = run({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    unsetenv("BC_DATA_DIR");
+}
+
+TEST(ProgramTest, FreshRunWritesTheFirstRunValuesAndReachesTheMenu) {
+    test::TempDir dir;
+    const Outcome r = run({"--headless", "--frames", "600", "--seed", "3", "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ending in scene 'main_menu'"), std::string::npos) << r.out;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    EXPECT_EQ(store.get_int("total_coins"), 10);
+    EXPECT_EQ(store.get_int("levels_unlocked"), 1);
+    EXPECT_EQ(store.get_int("UserConsent"), 1);
+    EXPECT_EQ(store.get_string("stars_value1"), std::string(101, '0'));
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST_P(PhysicsRudeHandlers, AHandlerMayRemoveOrDeactivateEitherSideMidDelivery) 
     EXPECT_EQ(later_calls, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(RemoveOrDeactivate, PhysicsRudeHandlers, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsRudeHandlers, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "RemoveTheOther" : "DeactivateBoth"; });
 
 TEST_F(PhysicsTriggers, ATriggerOnAChildOfABodyAlsoTellsTheBodysObject) {
     Object& sensor = tw.world().create("Sensor", mover);
@@ -178,6 +179,10 @@ TEST_F(PhysicsTriggers, ATriggerOnAChildOfABodyAlsoTellsTheBodysObject) {
     wall.transform().set_position({0.0f, 3.0f, 10.0f});
     wall.add<BoxCollider>();
     wall.add<ContactLog>(events, "wall");
+
+    mover->transform().set_position({0.0f, 0.0f, 8.995f});
+    tw.step(3, fixed_frame);
+    EXPECT_EQ(events, Events{}) << "a hair's breadth away is not touching";
 
     mover->transform().set_position({0.0f, 0.0f, 10.0f});
     tw.step(3, fixed_frame);

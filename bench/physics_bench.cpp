@@ -1,0 +1,109 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+
+namespace bc {
+namespace {
+
+constexpr int box_count = 1000;
+constexpr int ray_count = 256;
+constexpr float range = 500.0f;
+
+struct Box {
+    Vec3 position;
+    Vec3 size;
+};
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+// The same boxes and rays for both sides: boxes scattered over a 200 m square field, rays from
+// head height towards random points on it, as a sniper's shots would go.
+struct Field {
+    std::vector<Box> boxes;
+    std::vector<Ray> rays;
+
+    Field() {
+        std::mt19937 rng(42);
+        std::uniform_real_distribution<float> ground(-100.0f, 100.0f);
+        std::uniform_real_distribution<float> extent(0.5f, 4.0f);
+        for (int i = 0; i < box_count; ++i) {
+            boxes.push_back({{ground(rng), extent(rng), ground(rng)}, {extent(rng), extent(rng) * 2.0f, extent(rng)}});
+        }
+        for (int i = 0; i < ray_count; ++i) {
+            const Vec3 origin{ground(rng), 1.7f, ground(rng)};
+            const Vec3 target{ground(rng), 0.0f, ground(rng)};
+            rays.push_back({origin, glm::normalize(target - origin)});
+        }
+    }
+};
+
+const Field& field() {
+    static const Field f;
+    return f;
+}
+
+void raycast_through_physics(benchmark::State& state) {
+    World world;
+    world.begin_build();
+    for (const Box& b : field().boxes) {
+        Object& o = world.create("Box");
+        o.transform().set_position(b.position);
+        o.add<BoxCollider>(b.size);
+    }
+    world.end_build();
+    const Physics& physics = world.system<Physics>();
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const Ray& r = field().rays[i++ % field().rays.size()];
+        hits += physics.raycast(r.origin, r.direction, range).has_value();
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(raycast_through_physics);
+
+void raycast_on_bullet_directly(benchmark::State& state) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const Box& b : field().boxes) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
+        objects.push_back(std::make_unique<btCollisionObject>());
+        objects.back()->setCollisionShape(shapes.back().get());
+        objects.back()->getWorldTransform().setOrigin(btVector3(b.position.x, b.position.y, b.position.z));
+        world.addCollisionObject(objects.back().get());
+    }
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const Ray& r = field().rays[i++ % field().rays.size()];
+        const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+        const Vec3 end = r.origin + r.direction * range;
+        const btVector3 to(end.x, end.y, end.z);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        world.rayTest(from, to, callback);
+        hits += callback.hasHit();
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(raycast_on_bullet_directly);
+
+}  // namespace
+}  // namespace bc
+
+BENCHMARK_MAIN();

@@ -1,0 +1,17 @@
+#include "content/game_content.h"
+
+#include "content/level_templates.h"
+#include "content/main_menu_scene.h"
+#include "content/mission_scene.h"
+#include "content/startup_scene.h"
+
+namespace bc {
+
+void register_game_content(World& world, const LevelData& levels) {
+    register_startup_scene(world);
+    register_main_menu_scene(world);
+    register_level_templates(world, levels);
+    register_mission_scene(world, levels);
+}
+
+}  // namespace bc

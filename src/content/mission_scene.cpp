@@ -1,0 +1,273 @@
+#include "content/mission_scene.h"
+
+#include "content/level_templates.h"
+#include "content/widget_builders.h"
+#include "core/GameManager.h"
+#include "core/InGameGUI.h"
+#include "core/env_component_toner.h"
+#include "core/env_start_meta.h"
+#include "core/game_starter.h"
+#include "core/level_success.h"
+#include "core/on_enable_anim.h"
+#include "core/time_controller.h"
+#include "platform/media/animation.h"
+#include "platform/media/camera.h"
+
+namespace bc {
+
+namespace {
+
+// Handles the builder passes around while it lays out the scene.
+struct MissionParts {
+    World& world;
+    Object& canvas;
+    InGameGUI& gui;
+    game_starter& starter;
+};
+
+Object& make_panel(World& world, std::string name, Rect rect, Object& parent, Colour colour = palette::panel,
+                   bool active = false) {
+    Image& panel = add_widget<Image>(world, std::move(name), rect, &parent, colour);
+    panel.object().set_active(active);
+    return panel.object();
+}
+
+// A caption on the left and its value on the right, returning the value.
+Text& add_counter(World& world, Object& parent, std::string name, Rect rect, std::string caption) {
+    add_label(world, name + "_caption", {rect.x, rect.y, rect.w * 0.55f, rect.h}, &parent, std::move(caption), 26,
+              TextAnchor::MiddleLeft);
+    return add_label(world, std::move(name), {rect.x + rect.w * 0.55f, rect.y, rect.w * 0.45f, rect.h}, &parent, "0",
+                     30, TextAnchor::MiddleLeft);
+}
+
+Object& make_player(World& world) {
+    Object& player = world.create("Player");
+    player.set_tag("Player");
+    Object& eye = world.create("MainCamera", &player);
+    eye.set_tag("MainCamera");
+    eye.add<Camera>().field_of_view = 40.0f;
+    return player;
+}
+
+void make_environments(World& world, game_starter& starter) {
+    struct Look {
+        const char* name;
+        const char* sky;
+        Colour ambient;
+    };
+    const Look looks[] = {{"island_environment", "island_day", {0.62f, 0.66f, 0.70f, 1.0f}},
+                          {"shooting_range_environment", "range_clear", {0.70f, 0.70f, 0.66f, 1.0f}}};
+    for (const Look& look : looks) {
+        Object& env = world.create(look.name);
+        env_start_meta& meta = env.add<env_start_meta>();
+        meta.skyboxes = {look.sky};
+        meta.ambient_color = {look.ambient};
+        env.add<env_component_toner>();
+        env.set_active(false);
+        starter.Environments.push_back(env.ref());
+    }
+}
+
+void make_levels(World& world, game_starter& starter, const LevelData& data) {
+    starter.env_array.push_back("");  // level numbers start at 1
+    for (const LevelRecord& level : data.levels) starter.env_array.push_back(level_template_name(level.level));
+    for (std::size_t i = 0; i < data.battle_environments.size(); ++i) {
+        starter.battle_env_array.push_back(battle_template_name(static_cast<int>(i)));
+    }
+    // One anchor per level number; battles use the anchors by their own index.
+    const std::size_t anchors = std::max(starter.env_array.size(), starter.battle_env_array.size());
+    for (std::size_t i = 0; i < anchors; ++i) {
+        Object& anchor = world.create("anchor_" + std::to_string(i));
+        if (i > 0 && i <= data.levels.size()) {
+            const Placement& at = data.levels[i - 1].anchor;
+            anchor.transform().set_position(at.position);
+            anchor.transform().set_euler_angles(at.rotation);
+        }
+        starter.env_array_pos.push_back(anchor.ref());
+    }
+}
+
+void make_start_panel(MissionParts& m) {
+    World& w = m.world;
+    Object& panel = make_panel(w, "start_panel", {340, 150, 600, 500}, m.canvas, palette::panel, true);
+    m.starter.start_panel = panel.ref();
+    Text& level = add_label(w, "level_show_text", {0, 20, 600, 60}, &panel, "", 44);
+    m.starter.level_show_text = level.ref<Text>();
+    m.starter.require_score_text = add_counter(w, panel, "require_score_text", {60, 110, 480, 50}, "Score needed").ref<Text>();
+    m.starter.more_then_rings_text = add_counter(w, panel, "more_then_rings_text", {60, 170, 480, 50}, "Good shots").ref<Text>();
+    m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 230, 480, 50}, "Good ring").ref<Text>();
+    m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 290, 480, 50}, "Bonus bullets").ref<Text>();
+    m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 350, 480, 50}, "Star time (s)").ref<Text>();
+    add_button(w, "tap_to_start", {150, 420, 300, 60}, &panel, "Tap to start", m.starter.object(), "start_the_game");
+}
+
+void make_hud(MissionParts& m) {
+    World& w = m.world;
+    Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.canvas, palette::clear);
+    hud.get<Image>()->raycast_target = false;
+    m.starter.ingame_panel = hud.ref();
+    m.gui.ingame_penel = hud.ref();
+    m.gui.score_reqscore_text = add_counter(w, hud, "score_reqscore_text", {20, 20, 300, 44}, "Score").ref<Text>();
+    m.gui.remain_bullets_text = add_counter(w, hud, "remain_bullets_text", {20, 68, 300, 44}, "Bullets").ref<Text>();
+    m.gui.add_bullets_text = add_counter(w, hud, "add_bullets_text", {20, 116, 300, 44}, "Bonus").ref<Text>();
+    m.gui.health_value_count = add_counter(w, hud, "health_value_count", {20, 164, 300, 44}, "Health").ref<Text>();
+    m.gui.time_remain_text = add_label(w, "time_remain_text", {540, 16, 200, 56}, &hud, "00:00", 44).ref<Text>();
+    m.gui.air_strike_count = add_counter(w, hud, "air_strike_count", {1000, 20, 260, 44}, "Air strikes").ref<Text>();
+    m.gui.medi_kit_count = add_counter(w, hud, "medi_kit_count", {1000, 68, 260, 44}, "Medic kits").ref<Text>();
+    Object* player = w.find_with_tag("Player");
+    Button& fire = add_button(w, "shoot_btn", {1090, 590, 170, 170}, &hud, "FIRE", *player, "shoot_pressed");
+    m.gui.shoot_btn = fire.object().ref();
+    Object& hint = make_panel(w, "add_bullets_hint", {420, 700, 440, 60}, hud, palette::panel);
+    add_label(w, "hint", {0, 0, 440, 60}, &hint, "Good shots earn bonus bullets", 24);
+    m.starter.add_bullets = hint.ref();
+}
+
+void make_pop_ups(MissionParts& m) {
+    World& w = m.world;
+    Text& score = add_label(w, "score_text_obj", {440, 300, 400, 80}, &m.canvas, "", 52);
+    Animation& anim = score.object().add<Animation>();
+    anim.play_automatically = false;
+    anim.add_clip({"fired_anim_1", 1.2f});
+    anim.add_clip({"new_missed", 1.4f});
+    on_enable_anim& pop_up = score.object().add<on_enable_anim>();
+    pop_up.anim = anim.ref<Animation>();
+    pop_up.text_mesh = score.ref<Text>();
+    score.object().set_active(false);
+    m.gui.score_text_obj = score.object().ref();
+
+    Text& time_added = add_label(w, "time_add_text_obj", {540, 76, 200, 40}, &m.canvas, "", 30);
+    time_added.object().set_active(false);
+    m.gui.time_add_text_obj = time_added.object().ref();
+    Text& bullets_added = add_label(w, "bullet_add_text_obj", {330, 68, 160, 40}, &m.canvas, "", 30);
+    bullets_added.object().set_active(false);
+    m.gui.bullet_add_text_obj = bullets_added.object().ref();
+}
+
+void make_results(MissionParts& m) {
+    World& w = m.world;
+    Object& success = make_panel(w, "level_success_panel", {290, 110, 700, 580}, m.canvas);
+    add_label(w, "title", {0, 16, 700, 60}, &success, "Level complete", 48);
+    level_success& results = success.add<level_success>();
+    results.score_req_text = add_counter(w, success, "score_req_text", {80, 100, 540, 46}, "Score needed").ref<Text>();
+    results.total_scores = add_counter(w, success, "total_scores", {80, 150, 540, 46}, "Your score").ref<Text>();
+    results.more_than_rings_text = add_counter(w, success, "more_than_rings_text", {80, 200, 540, 46}, "Good shots").ref<Text>();
+    results.more_than_rings_no_text = add_counter(w, success, "more_than_rings_no_text", {80, 250, 540, 46}, "Good ring").ref<Text>();
+    results.miss_bullets_text = add_counter(w, success, "miss_bullets_text", {80, 300, 540, 46}, "Bonus bullets").ref<Text>();
+    results.remaining_time = add_counter(w, success, "remaining_time", {80, 350, 540, 46}, "Star time").ref<Text>();
+    results.coins = add_counter(w, success, "coins", {80, 420, 540, 56}, "Coins earned").ref<Text>();
+    m.gui.level_success_panel = success.ref();
+
+    Object& fail = make_panel(w, "level_fail_panel", {340, 220, 600, 300}, m.canvas);
+    add_label(w, "title", {0, 100, 600, 80}, &fail, "Mission failed", 52);
+    m.gui.level_fail_panel = fail.ref();
+
+    Object& reward = make_panel(w, "reward_panel", {390, 250, 500, 260}, m.canvas);
+    add_label(w, "title", {0, 20, 500, 60}, &reward, "Level reward", 40);
+    m.gui.item_1_reward = add_counter(w, reward, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
+    m.gui.item_2_reward = add_counter(w, reward, "item_2_reward", {70, 160, 360, 50}, "Air strikes").ref<Text>();
+    m.gui.reward_panel = reward.ref();
+
+    Object& pause = make_panel(w, "pause_panel", {440, 300, 400, 200}, m.canvas);
+    add_label(w, "title", {0, 60, 400, 80}, &pause, "Paused", 48);
+    m.gui.pause_panel = pause.ref();
+}
+
+void make_battle_panels(MissionParts& m) {
+    World& w = m.world;
+    InGameGUI& g = m.gui;
+    Object& tap = make_panel(w, "tap_start_battle_panel", {340, 300, 600, 200}, m.canvas);
+    add_label(w, "title", {0, 60, 600, 80}, &tap, "Battle", 48);
+    m.starter.tap_start_battle_panel = tap.ref();
+
+    Object& battle = make_panel(w, "battle_panel", {0, 0, 1280, 120}, m.canvas, palette::clear);
+    battle.get<Image>()->raycast_target = false;
+    m.starter.Battle_panel = battle.ref();
+    g.battle_panel = battle.ref();
+    g.battle_player_name = add_label(w, "battle_player_name", {20, 10, 300, 40}, &battle, "", 28, TextAnchor::MiddleLeft).ref<Text>();
+    g.battle_oppnent_name = add_label(w, "battle_oppnent_name", {960, 10, 300, 40}, &battle, "", 28, TextAnchor::MiddleRight).ref<Text>();
+    g.player_score_text = add_label(w, "player_score_text", {20, 56, 300, 44}, &battle, "0", 36, TextAnchor::MiddleLeft).ref<Text>();
+    g.oppnent_score_text = add_label(w, "oppnent_score_text", {960, 56, 300, 44}, &battle, "0", 36, TextAnchor::MiddleRight).ref<Text>();
+    g.battle_time_text = add_label(w, "battle_time_text", {540, 16, 200, 56}, &battle, "00:00", 44).ref<Text>();
+    g.battle_player_image = add_widget<Image>(w, "battle_player_image", {330, 10, 90, 90}, &battle).ref<Image>();
+    g.battle_oppnent_image = add_widget<Image>(w, "battle_oppnent_image", {860, 10, 90, 90}, &battle).ref<Image>();
+
+    Object& player_round = make_panel(w, "player_round_panel", {340, 200, 600, 120}, m.canvas);
+    g.round2_score_text = add_counter(w, player_round, "round2_score_text", {60, 35, 480, 50}, "Your shot").ref<Text>();
+    g.player_round_panel = player_round.ref();
+    Object& opponent_round = make_panel(w, "oppnent_round_panel", {340, 200, 600, 120}, m.canvas);
+    g.round1_score_text = add_counter(w, opponent_round, "round1_score_text", {60, 35, 480, 50}, "Opponent's shot").ref<Text>();
+    g.oppnent_round_panel = opponent_round.ref();
+
+    Object& profiles = make_panel(w, "profiles", {340, 140, 600, 120}, m.canvas, palette::clear, true);
+    profiles.get<Image>()->raycast_target = false;
+    g.player_name_text = add_label(w, "player_name_text", {0, 0, 280, 40}, &profiles, "", 26).ref<Text>();
+    g.oppnent_name_text = add_label(w, "oppnent_name_text", {320, 0, 280, 40}, &profiles, "", 26).ref<Text>();
+    g.player_image = add_widget<Image>(w, "player_image", {95, 44, 70, 70}, &profiles, palette::clear).ref<Image>();
+    g.oppnent_image = add_widget<Image>(w, "oppnent_image", {415, 44, 70, 70}, &profiles, palette::clear).ref<Image>();
+
+    Object& pop_up = make_panel(w, "pop_up_lost_or_win", {440, 300, 400, 160}, m.canvas);
+    g.pop_up_lost_or_win_text = add_label(w, "pop_up_lost_or_win_text", {0, 40, 400, 80}, &pop_up, "", 48).ref<Text>();
+    g.pop_up_lost_or_win = pop_up.ref();
+
+    Object& end = make_panel(w, "battle_end_panel", {340, 160, 600, 480}, m.canvas);
+    g.battle_player_score = add_counter(w, end, "battle_player_score", {60, 160, 480, 50}, "You").ref<Text>();
+    g.battle_oppnent_score = add_counter(w, end, "battle_oppnent_score", {60, 220, 480, 50}, "Opponent").ref<Text>();
+    const std::pair<const char*, const char*> outcomes[] = {
+        {"battle_win_text", "You won the battle"}, {"battle_lost_text", "You lost the battle"}, {"battle_draw_text", "A draw"}};
+    for (const auto& [name, words] : outcomes) {
+        Text& t = add_label(w, name, {0, 40, 600, 80}, &end, words, 44);
+        t.object().set_active(false);
+        (name == std::string("battle_win_text") ? g.battle_win_text
+         : name == std::string("battle_lost_text") ? g.battle_lost_text
+                                                    : g.battle_draw_text) = t.object().ref();
+    }
+    g.battle_end_panel = end.ref();
+
+    Object& missed = make_panel(w, "turn_missed_panel", {440, 320, 400, 120}, m.canvas);
+    add_label(w, "title", {0, 20, 400, 80}, &missed, "Turn missed", 40);
+    g.turn_missed_panel = missed.ref();
+    Object& lost = make_panel(w, "battle_disconnection_panel", {390, 280, 500, 240}, m.canvas);
+    add_label(w, "title", {0, 30, 500, 80}, &lost, "No connection", 40);
+    add_button(w, "retry", {150, 140, 200, 60}, &lost, "Retry", g.object(), "retry");
+    g.battle_disconnection_panel = lost.ref();
+    Object& medic = make_panel(w, "medic_kit_btn_ai", {20, 600, 140, 140}, m.canvas, palette::button);
+    g.medic_kit_btn_ai = medic.ref();
+}
+
+void make_clock(MissionParts& m) {
+    Object& clock = m.world.create("time_controller_go");
+    time_controller& t = clock.add<time_controller>();
+    t.shoot_btn = m.gui.shoot_btn;
+    clock.set_active(false);
+    m.starter.time_controller_go = clock.ref();
+}
+
+void build_mission(World& world, const LevelData& data) {
+    make_player(world);
+    Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
+    canvas.get<Image>()->raycast_target = false;
+
+    Object& rules = world.create("ingamegui");
+    rules.set_tag("ingamegui");
+    InGameGUI& gui = rules.add<InGameGUI>();
+    rules.add<GameManager>();
+    game_starter& starter = world.create("game_starter").add<game_starter>();
+    MissionParts parts{world, canvas, gui, starter};
+
+    make_environments(world, starter);
+    make_levels(world, starter, data);
+    make_hud(parts);
+    make_start_panel(parts);
+    make_pop_ups(parts);
+    make_results(parts);
+    make_battle_panels(parts);
+    make_clock(parts);
+}
+
+}  // namespace
+
+void register_mission_scene(World& world, const LevelData& data) {
+    world.scenes().add("1", 1, [data](World& w) { build_mission(w, data); });
+}
+
+}  // namespace bc

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/engine/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace bc {
+
+// Small helpers the scene builders share to lay out widgets in the 1280x800 design space.
+namespace palette {
+inline const Colour backdrop{0.08f, 0.10f, 0.14f, 1.0f};
+inline const Colour panel{0.16f, 0.19f, 0.25f, 0.92f};
+inline const Colour button{0.85f, 0.62f, 0.18f, 1.0f};
+inline const Colour clear{0.0f, 0.0f, 0.0f, 0.0f};
+inline const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
+inline const Colour red{1.0f, 0.2f, 0.15f, 1.0f};
+}  // namespace palette
+
+template <class W>
+W& add_widget(World& world, std::string name, Rect rect, Object* parent, Colour colour = palette::white) {
+    W& widget = world.create(std::move(name), parent).add<W>();
+    widget.rect = rect;
+    widget.colour = colour;
+    return widget;
+}
+
+Text& add_label(World& world, std::string name, Rect rect, Object* parent, std::string words, int font_size,
+                TextAnchor alignment = TextAnchor::MiddleCenter);
+
+// A button with a caption, bound to `handler` on `target`.
+Button& add_button(World& world, std::string name, Rect rect, Object* parent, std::string caption, Object& target,
+                   std::string handler, Value arg = {});
+
+// The "Coins" label and its live value in the top-right corner.
+void add_coin_display(World& world, Object& canvas);
+
+}  // namespace bc

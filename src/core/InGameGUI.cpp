@@ -1,0 +1,473 @@
+#include "core/InGameGUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/game_data.h"
+#include "core/level_success.h"
+#include "core/time_controller.h"
+#include "platform/input/device.h"
+#include "platform/services/settings_store.h"
+
+namespace bc {
+
+namespace {
+
+const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
+const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr int max_ring_score = 11;
+constexpr float battle_clock_warning = 3.0f;
+constexpr float mission_clock_warning = 10.0f;
+constexpr float turn_out_time = 0.1f;
+constexpr float connection_check_interval = 5.0f;
+
+void set_shown(const ObjectRef& object, bool shown) {
+    if (Object* o = object.get()) o->set_active(shown);
+}
+
+void set_text(const Ref<Text>& widget, std::string value) {
+    if (Text* text = widget.get()) text->text = std::move(value);
+}
+
+std::string two_digits(float value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02ld", std::lround(value));
+    return text;
+}
+
+// Minutes and seconds, each rounded on its own: 65.7 s reads "01:06", 59.6 s reads "00:60".
+std::string clock_text(float time) {
+    return two_digits(std::floor(time / 60.0f)) + ":" + two_digits(std::fmod(time, 60.0f));
+}
+
+}  // namespace
+
+SettingsStore& InGameGUI::store() {
+    SettingsStore* s = world().service<SettingsStore>();
+    if (!s) throw std::logic_error("InGameGUI needs the settings store");
+    return *s;
+}
+
+GameManager* InGameGUI::manager() {
+    if (!manager_script) {
+        if (GameManager* found = object().get<GameManager>()) manager_script = found->ref<GameManager>();
+    }
+    return manager_script.get();
+}
+
+Object* InGameGUI::ads() {
+    if (!ads_obj) {
+        if (Object* found = world().find_with_tag("ads_obj")) ads_obj = found->ref();
+    }
+    return ads_obj.get();
+}
+
+void InGameGUI::awake() {
+    Mode = 0;
+    manager();
+    enable_turn_manager();
+    player_health = 100;
+    gameMode = game_data::Instance(world()).get_gameMode();
+    Device& device = world().system<Device>();
+    device.keep_awake = true;
+    device.orientation = Orientation::LandscapeLeft;
+}
+
+void InGameGUI::enable_turn_manager() {
+    Object* turn_manager = world().find_with_tag("AI_Manager");
+    if (!turn_manager) return;
+    ai_manager_script = turn_manager->ref();
+    for (const auto& component : turn_manager->components()) {
+        if (std::string_view(component->class_name()) == "guided_golden_shot_AI") component->set_enabled(true);
+    }
+}
+
+void InGameGUI::start() {
+    if (gameMode == 1) show_battle_profiles();
+    if (Object* items = world().find_with_tag("store_item_controller")) store_controller = items->ref();
+    ads();
+    level_no = GameManager::level_no;
+    if (!store().has_key("video_watched")) store().set_int("video_watched", 0);
+    health_changes(0);
+    read_level();
+    refresh_display();
+}
+
+void InGameGUI::show_battle_profiles() {
+    game_data& data = game_data::Instance(world());
+    for (const Ref<Text>* name : {&player_name_text, &battle_player_name}) set_text(*name, data.mPlayer_name);
+    for (const Ref<Text>* name : {&oppnent_name_text, &battle_oppnent_name}) set_text(*name, data.oPlayer_name);
+    for (const Ref<Image>* image : {&player_image, &battle_player_image}) {
+        if (Image* i = image->get()) i->picture = data.mplayer_image;
+    }
+    for (const Ref<Image>* image : {&oppnent_image, &battle_oppnent_image}) {
+        if (Image* i = image->get()) i->picture = data.oplayer_image;
+    }
+    temp_oppnent_gun = world().random().range(1, 4);
+    current_gun = data.get_ist_weapon_no();
+}
+
+void InGameGUI::read_level() {
+    if (Object* env = world().find_with_tag("env")) {
+        if (auto* record = env->get<array_start_pos>()) env_meta_script = record->ref<array_start_pos>();
+    }
+    const array_start_pos* record = env_meta_script.get();
+    if (!record) {
+        world().log().write("InGameGUI: no level configuration (tag env) to play");
+        return;
+    }
+    total_score_req = record->require_score;
+    total_bullets = bullet_remaining = record->total_bullets;
+    req_more_than = record->more_than_rings;
+    see_more_than_this = record->more_than_value;
+    req_add_bullets = record->save_bullets;
+    total_round = record->number_of_rounds;
+    time_remain = record->total_time;
+    add_bullets = current_more_than = current_score = 0;
+}
+
+void InGameGUI::refresh_display() {
+    set_text(add_bullets_text, std::to_string(add_bullets));
+    set_text(score_reqscore_text, std::to_string(current_score) + "/" + std::to_string(total_score_req));
+    set_text(remain_bullets_text, std::to_string(bullet_remaining));
+}
+
+void InGameGUI::bullet_shooted() {
+    if (is_game_ended) return;
+    bullet_remaining -= 1;
+    if (bullet_remaining <= 0) set_shown(shoot_btn, false);
+    invoke("check_targets_remain", 0.3f);
+    refresh_display();
+}
+
+void InGameGUI::add_score(int score_to_add) {
+    if (is_game_ended) return;
+    if (Object* popup = score_text_obj.get()) {
+        popup->set_active(true);
+        world().send_message(*popup, "set_text", score_to_add);
+    }
+    if (gameMode == 1) {
+        score_battle_round(score_to_add);
+        return;
+    }
+    current_score += score_to_add;
+    if (score_to_add >= see_more_than_this) current_more_than += 1;
+    award_shot_bonus(score_to_add);
+    check_game_condition();
+    refresh_display();
+}
+
+void InGameGUI::award_shot_bonus(int score) {
+    if (score >= 11) {
+        if (bullet_add_text_obj) start_sequence(bullet_popup(2));
+        add_bullets += 3;
+        show_time_popup(5);
+    } else if (score == 10) {
+        if (bullet_add_text_obj) start_sequence(bullet_popup(1));
+        add_bullets += 2;
+        show_time_popup(3);
+    } else if (score == 9) {
+        add_bullets += 1;
+        show_time_popup(3);
+    }
+}
+
+void InGameGUI::show_time_popup(int number) {
+    if (Object* popup = time_add_text_obj.get()) {
+        popup->set_active(true);
+        world().send_message(*popup, "set_added_text", number, false);
+    }
+}
+
+Task InGameGUI::bullet_popup(int number) {
+    co_await wait_seconds{0.3f};
+    if (Object* popup = bullet_add_text_obj.get()) {
+        popup->set_active(true);
+        world().send_message(*popup, "set_added_text", number, false);
+    }
+}
+
+void InGameGUI::check_game_condition() {
+    // Lost at once when even a centre hit with every bullet left cannot close the gap.
+    const int missing = total_score_req - current_score;
+    const int full_shots = missing / max_ring_score;
+    const int rest = missing % max_ring_score;
+    if (full_shots >= bullet_remaining && rest >= 1) report_loss();
+    if (bullet_remaining <= 0) {
+        if (current_score < total_score_req) {
+            report_loss();
+        } else {
+            report_win();
+        }
+    }
+    if (current_score >= total_score_req) report_win();
+}
+
+void InGameGUI::report_win() {
+    if (GameManager* gm = manager()) gm->game_win_called();
+}
+
+void InGameGUI::report_loss() {
+    if (GameManager* gm = manager()) gm->game_lost_called();
+}
+
+void InGameGUI::check_targets_remain() {
+    if (!world().find_with_tag("shooting_target") && current_score < total_score_req) report_loss();
+}
+
+void InGameGUI::check_again_remaining_targets() { invoke("check_targets_remain", 0.1f); }
+
+void InGameGUI::health_changes(int overall_damage) {
+    const int health = 100 - overall_damage;
+    shield_value = 0;
+    if (health > 100) {
+        shield_value = -overall_damage;
+        player_health = 100;
+    } else {
+        player_health = std::max(health, 0);
+    }
+    set_text(health_value_count, std::to_string(player_health));
+}
+
+void InGameGUI::update_time_gui(float time) {
+    if (is_game_ended) return;
+    if (gameMode == 1) {
+        show_battle_clock(time);
+    } else {
+        show_mission_clock(time);
+    }
+}
+
+void InGameGUI::show_mission_clock(float time) {
+    Text* text = time_remain_text.get();
+    if (time <= 0.0f) {
+        report_loss();
+        if (text) {
+            text->text = clock_text(0.0f);
+            text->colour = red;
+        }
+        return;
+    }
+    if (text) {
+        text->text = clock_text(time);
+        text->colour = time <= mission_clock_warning ? red : white;
+    }
+}
+
+void InGameGUI::show_battle_clock(float time) {
+    check_connection();
+    // The turn-out step sees every clock update at or below 0.1 s; one check per missed turn.
+    if (time <= turn_out_time && !is_invoking("check_Battle_game_condition")) declare_turn_missed();
+    if (Text* text = battle_time_text.get()) {
+        text->text = clock_text(std::max(time, 0.0f));
+        text->colour = time <= battle_clock_warning ? red : white;
+    }
+}
+
+void InGameGUI::check_connection() {
+    time_to_check_internet += world().time().delta;
+    if (time_to_check_internet < connection_check_interval) return;
+    if (!world().system<Device>().network_reachable()) set_shown(battle_disconnection_panel, true);
+    time_to_check_internet = 0.0f;
+}
+
+void InGameGUI::declare_turn_missed() {
+    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "disable_all");
+    set_shown(turn_missed_panel, true);
+    invoke("check_Battle_game_condition", 1.0f);
+}
+
+void InGameGUI::retry() { set_shown(battle_disconnection_panel, !world().system<Device>().network_reachable()); }
+
+void InGameGUI::score_battle_round(int score) {
+    if (remain_round % 2 == 1) {
+        playerRoundScore += score;
+        set_text(player_score_text, std::to_string(playerRoundScore));
+        set_shown(player_round_panel, true);
+        set_shown(medic_kit_btn_ai, true);
+        set_text(round2_score_text, std::to_string(score));
+    } else {
+        aiRoundScore += score;
+        set_text(oppnent_score_text, std::to_string(aiRoundScore));
+        if (remain_round < 2 * total_round) {
+            set_shown(oppnent_round_panel, true);
+            set_shown(medic_kit_btn_ai, false);
+        }
+        set_text(round1_score_text, std::to_string(score));
+    }
+    start_sequence(hide_round_panels_later());
+    invoke("check_Battle_game_condition", 1.75f);
+}
+
+Task InGameGUI::hide_round_panels_later() {
+    co_await wait_seconds{2.5f};
+    set_shown(player_round_panel, false);
+    set_shown(oppnent_round_panel, false);
+}
+
+void InGameGUI::check_Battle_game_condition() {
+    set_shown(turn_missed_panel, false);
+    if (remain_round >= 2 * total_round) {
+        if (GameManager* gm = manager()) gm->battle_end_called();
+        return;
+    }
+    remain_round += 1;
+    const bool players_turn = remain_round % 2 == 1;
+    if (Object* player = world().find_with_tag("Player")) {
+        world().send_message(*player, "SwitchGun", players_turn ? current_gun : temp_oppnent_gun, false);
+    }
+    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "start_your_behaviour");
+}
+
+void InGameGUI::game_is_ended(bool status) {
+    if (is_game_ended) return;
+    is_game_ended = true;
+    world().time().scale = 1.0f;
+    game_status = status;
+    start_sequence(mark_ended_later());
+    total_coins = 0;
+    if (status) {
+        finish_won_mission();
+    } else {
+        finish_lost_mission();
+    }
+    show_end_ads();
+}
+
+Task InGameGUI::mark_ended_later() {
+    co_await wait_seconds{0.2f};
+    Mode = 2;
+}
+
+int InGameGUI::mission_coins() const {
+    return (current_score + current_more_than + 2 * add_bullets + static_cast<int>(time_remain)) / 2;
+}
+
+void InGameGUI::finish_won_mission() {
+    // The time left on the clock at the end, not the level's full time, pays and earns the time star.
+    time_remain = std::max(0.0f, time_controller::time_left);
+    total_coins = mission_coins();
+    store().set_int("total_coins", store().get_int("total_coins") + total_coins);
+    // Cleared before the panel shows, so a panel that completes at once is not overwritten.
+    level_success::is_effect_completed = false;
+    set_shown(level_success_panel, true);
+
+    const int unlocked = store().get_int("levels_unlocked");
+    LevelReward reward;
+    if (level_no >= unlocked) {
+        reward = level_reward(unlocked);
+        store().set_int("levels_unlocked", unlocked + 1);
+    }
+
+    set_shown(ingame_penel, false);
+    set_shown(pause_panel, false);
+    level_success* results = nullptr;
+    if (Object* panel = level_success_panel.get()) results = panel->get_in_children<level_success>(true);
+    if (results) {
+        results->level_no = level_no;
+        const array_start_pos* record = env_meta_script.get();
+        const float star_time = record ? record->star_time : 0.0f;
+        results->set_game_values(current_score >= total_score_req, current_more_than >= req_more_than,
+                                 add_bullets >= req_add_bullets, time_remain >= star_time, current_score,
+                                 total_coins);
+    }
+    start_sequence(grant_after_results(reward));
+}
+
+InGameGUI::LevelReward InGameGUI::level_reward(int levels_unlocked) {
+    switch (levels_unlocked) {
+        case 1:
+        case 45:
+            return {1, 1};
+        case 5:
+        case 13:
+            return {1, 2};
+        case 22:
+            return {2, 1};
+        case 31:
+            return {1, 3};
+        default:
+            return {};
+    }
+}
+
+Task InGameGUI::grant_after_results(LevelReward reward) {
+    co_await wait_until{[] { return level_success::is_effect_completed; }};
+    if (reward.medic_packs > 0 || reward.air_strikes > 0) {
+        store().set_int("medic_pack_count", store().get_int("medic_pack_count") + reward.medic_packs);
+        store().set_int("air_strike_count", store().get_int("air_strike_count") + reward.air_strikes);
+        set_shown(reward_panel, true);
+        set_text(item_1_reward, std::to_string(reward.medic_packs));
+        set_text(item_2_reward, std::to_string(reward.air_strikes));
+    }
+    world().send_message(object(), "check_rate_us", {}, false);
+}
+
+void InGameGUI::finish_lost_mission() {
+    set_shown(ingame_penel, false);
+    set_shown(pause_panel, false);
+    set_shown(level_fail_panel, true);
+}
+
+void InGameGUI::show_end_ads() {
+    if (Object* a = ads()) {
+        world().send_message(*a, "show_banner", {}, false);
+        world().send_message(*a, "show_ad_without_date_checker", std::string(), false);
+    }
+}
+
+void InGameGUI::battle_is_ended(bool status) {
+    if (is_game_ended) return;
+    is_game_ended = true;
+    world().time().scale = 1.0f;
+    game_status = status;
+    total_coins = 0;
+    if (status) {
+        total_coins = mission_coins();
+        store().set_int("total_coins", store().get_int("total_coins") + total_coins);
+        set_text(battle_player_score, std::to_string(playerRoundScore));
+        set_text(battle_oppnent_score, std::to_string(aiRoundScore));
+        const char* result = playerRoundScore > aiRoundScore   ? "You Won"
+                             : playerRoundScore < aiRoundScore ? "You Lost"
+                                                               : "Match Tie";
+        set_text(pop_up_lost_or_win_text, result);
+        set_shown(pop_up_lost_or_win, true);
+    }
+    remain_round = 0;
+    game_data::Instance(world()).set_gameMode(0);
+    start_sequence(show_battle_end_later());
+}
+
+Task InGameGUI::show_battle_end_later() {
+    co_await wait_seconds{2.0f};
+    set_shown(pop_up_lost_or_win, false);
+    set_shown(battle_end_panel, true);
+    set_shown(battle_win_text, playerRoundScore > aiRoundScore);
+    set_shown(battle_lost_text, playerRoundScore < aiRoundScore);
+    set_shown(battle_draw_text, playerRoundScore == aiRoundScore);
+    world().send_message(object(), "check_rate_us", {}, false);
+    show_end_ads();
+    set_shown(battle_panel, false);
+}
+
+void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value) {
+    total_air_strikes = air_strike_value;
+    total_medic_packs = medic_pack_value;
+    total_shields = shield_count_value;
+    set_text(air_strike_count, std::to_string(air_strike_value));
+    set_text(medi_kit_count, std::to_string(medic_pack_value));
+}
+
+void InGameGUI::refresh_values() {
+    if (!store_controller) {
+        if (Object* items = world().find_with_tag("store_item_controller")) store_controller = items->ref();
+    }
+    if (Object* items = store_controller.get()) world().send_message(*items, "refresh_counts");
+}
+
+}  // namespace bc

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "core/array_start_pos.h"
+#include "core/GameManager.h"
+#include "platform/engine/world.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace bc {
+
+class SettingsStore;
+
+// The mission's referee and heads-up display: score, bullets, bonus bullets, good shots and
+// health, the clock, win and loss, the battle's rounds, and at the end the coins, the next
+// level, the level rewards and the result panels.
+class InGameGUI : public Behaviour {
+    BC_BEHAVIOUR(InGameGUI, Behaviour)
+
+public:
+    // Battle round counter shared with the opponent: odd = the player's turn, even = the opponent's.
+    static inline int remain_round = 0;
+    // Set by the opponent when it fires its shot.
+    static inline bool is_opponent_round = false;
+
+    // -1 waiting for the start tap, 0 playing, 1 paused, 2 ended.
+    int Mode = 0;
+    int gameMode = 0;
+    int level_no = 0;
+    int total_score_req = 0;
+    int current_score = 0;
+    int total_bullets = 0;
+    int bullet_remaining = 0;
+    int add_bullets = 0;
+    int req_add_bullets = 0;
+    int see_more_than_this = 0;
+    int current_more_than = 0;
+    int req_more_than = 0;
+    // The level's time at the start; the clock's time left once a mission is won.
+    float time_remain = 0.0f;
+    int player_health = 100;
+    int shield_value = 0;
+    int total_air_strikes = 0;
+    int total_medic_packs = 0;
+    int total_shields = 0;
+    int total_coins = 0;
+    bool is_game_ended = false;
+    bool game_status = false;
+
+    Ref<GameManager> manager_script;
+    Ref<array_start_pos> env_meta_script;
+    ObjectRef store_controller;   // tag "store_item_controller"
+    ObjectRef ai_manager_script;  // the opponent's turn manager, tag "AI_Manager"
+    ObjectRef ads_obj;
+
+    int total_round = 0;
+    int playerRoundScore = 0;
+    int aiRoundScore = 0;
+    int current_gun = 1;
+    int temp_oppnent_gun = 1;
+    float time_to_check_internet = 0.0f;
+
+    Ref<Text> score_reqscore_text;
+    Ref<Text> add_bullets_text;
+    Ref<Text> remain_bullets_text;
+    Ref<Text> time_remain_text;
+    Ref<Text> health_value_count;
+    Ref<Text> air_strike_count;
+    Ref<Text> medi_kit_count;
+    Ref<Text> battle_time_text;
+    Ref<Text> player_name_text;
+    Ref<Text> oppnent_name_text;
+    Ref<Text> battle_player_name;
+    Ref<Text> battle_oppnent_name;
+    Ref<Text> player_score_text;
+    Ref<Text> oppnent_score_text;
+    Ref<Text> round1_score_text;
+    Ref<Text> round2_score_text;
+    Ref<Text> battle_player_score;
+    Ref<Text> battle_oppnent_score;
+    Ref<Text> pop_up_lost_or_win_text;
+    Ref<Text> item_1_reward;
+    Ref<Text> item_2_reward;
+    Ref<Image> player_image;
+    Ref<Image> oppnent_image;
+    Ref<Image> battle_player_image;
+    Ref<Image> battle_oppnent_image;
+
+    ObjectRef score_text_obj;
+    ObjectRef time_add_text_obj;
+    ObjectRef bullet_add_text_obj;
+    ObjectRef shoot_btn;
+    ObjectRef ingame_penel;
+    ObjectRef pause_panel;
+    ObjectRef level_success_panel;
+    ObjectRef level_fail_panel;
+    ObjectRef reward_panel;
+    ObjectRef battle_end_panel;
+    ObjectRef pop_up_lost_or_win;
+    ObjectRef player_round_panel;
+    ObjectRef oppnent_round_panel;
+    ObjectRef battle_disconnection_panel;
+    ObjectRef turn_missed_panel;
+    ObjectRef medic_kit_btn_ai;
+    ObjectRef battle_panel;
+    ObjectRef battle_win_text;
+    ObjectRef battle_lost_text;
+    ObjectRef battle_draw_text;
+
+    void add_score(int score_to_add);
+    void bullet_shooted();
+    // Early loss when no target is left.
+    void check_targets_remain();
+    void check_again_remaining_targets();
+    // Health from the overall damage taken; a negative damage is armour above full health.
+    void health_changes(int overall_damage);
+    void update_time_gui(float time);
+    void game_is_ended(bool status);
+    void battle_is_ended(bool status);
+    // The next battle round, or the battle's end after the last one.
+    void check_Battle_game_condition();
+    void set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value);
+    void refresh_values();
+    void retry();
+
+    void awake() override;
+    void start() override;
+
+private:
+    struct LevelReward {
+        int medic_packs = 0;
+        int air_strikes = 0;
+    };
+
+    SettingsStore& store();
+    GameManager* manager();
+    Object* ads();
+    void enable_turn_manager();
+    void show_battle_profiles();
+    void read_level();
+    void refresh_display();
+
+    void award_shot_bonus(int score);
+    void show_time_popup(int number);
+    Task bullet_popup(int number);
+    void check_game_condition();
+    void report_win();
+    void report_loss();
+
+    void show_mission_clock(float time);
+    void show_battle_clock(float time);
+    void check_connection();
+    void declare_turn_missed();
+    void score_battle_round(int score);
+    Task hide_round_panels_later();
+
+    void finish_won_mission();
+    void finish_lost_mission();
+    int mission_coins() const;
+    static LevelReward level_reward(int levels_unlocked);
+    Task grant_after_results(LevelReward reward);
+    Task mark_ended_later();
+    Task show_battle_end_later();
+    void show_end_ads();
+};
+BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
+            BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),
+            BC_HANDLER(InGameGUI, health_changes), BC_HANDLER(InGameGUI, update_time_gui),
+            BC_HANDLER(InGameGUI, game_is_ended), BC_HANDLER(InGameGUI, battle_is_ended),
+            BC_HANDLER(InGameGUI, check_Battle_game_condition), BC_HANDLER(InGameGUI, refresh_values),
+            BC_HANDLER(InGameGUI, retry))
+
+}  // namespace bc

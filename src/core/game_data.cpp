@@ -1,0 +1,22 @@
+#include "core/game_data.h"
+
+#include <stdexcept>
+
+#include "platform/services/settings_store.h"
+
+namespace bc {
+
+SettingsStore& game_data::store() {
+    SettingsStore* s = world().service<SettingsStore>();
+    if (!s) throw std::logic_error("game_data needs the settings store");
+    return *s;
+}
+
+int game_data::get_ist_weapon_no() {
+    if (!store().has_key("weapon_sel_1")) store().set_int("weapon_sel_1", 1);
+    return store().get_int("weapon_sel_1");
+}
+
+void game_data::set_ist_weapon_no(int weapon_number) { store().set_int("weapon_sel_1", weapon_number); }
+
+}  // namespace bc

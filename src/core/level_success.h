@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/array_start_pos.h"
+#include "platform/engine/world.h"
+#include "platform/ui/text.h"
+
+namespace bc {
+
+// The results panel of a won mission: the level's goals beside the score and the coins
+// earned; it also keeps the star strings up to date.
+class level_success : public Behaviour {
+    BC_BEHAVIOUR(level_success, Behaviour)
+
+public:
+    // The panel's entry effect has finished; cleared by the mission rules at a win.
+    static inline bool is_effect_completed = true;
+    // Real seconds the entry effect lasts; real time, so a paused game cannot hold it up.
+    static constexpr float entry_effect_seconds = 1.0f;
+
+    Ref<array_start_pos> env_meta_script;
+    int req_score = 0;
+    int more_ring = 0;
+    int more_ring_no = 0;
+    int add_bullets = 0;
+    float time_of_star = 0.0f;
+    int level_no = 0;
+    ObjectRef sound_player;
+    Ref<Text> score_req_text;
+    Ref<Text> miss_bullets_text;
+    Ref<Text> more_than_rings_text;
+    Ref<Text> more_than_rings_no_text;
+    Ref<Text> remaining_time;
+    Ref<Text> coins;
+    Ref<Text> total_scores;
+
+    void set_game_values(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached,
+                         bool is_time_saved, int total_score, int coins_earned);
+    // Keeps the better of the stored digit of `level_no` and `number_of_stars` (0 to 3).
+    void set_stars(int number_of_stars);
+    static std::string change_char_in_string(std::string string_to_change, char char_to_insert, int pos_of_char);
+
+    void awake() override;
+    void on_enable() override;
+
+private:
+    void copy_level_goals();
+    void show_level_goals();
+    void play_entry_effect();
+    Task entry_effect();
+
+    int star_counter = 0;
+    std::shared_ptr<SequenceControl> entry_effect_sequence;
+};
+BC_MESSAGES(level_success)
+
+}  // namespace bc

@@ -1,0 +1,42 @@
+#include "core/time_controller.h"
+
+#include "core/GameManager.h"
+#include "core/InGameGUI.h"
+#include "core/game_data.h"
+
+namespace bc {
+
+void time_controller::on_enable() {
+    is_game_ended = false;
+    if (Object* env = world().find_with_tag("env")) {
+        if (auto* record = env->get<array_start_pos>()) env_meta_script = record->ref<array_start_pos>();
+    }
+    if (Object* display = world().find_with_tag("ingamegui")) {
+        if (auto* gui = display->get<InGameGUI>()) gui_script = gui->ref<InGameGUI>();
+    }
+    if (const array_start_pos* record = env_meta_script.get()) time_left = record->total_time;
+}
+
+void time_controller::update() {
+    if (is_game_ended || shoot_pres || outcome_decided()) return;
+    time_left -= world().time().delta;
+    if (InGameGUI* gui = gui_script.get()) gui->update_time_gui(time_left);
+    if (time_left > 0.0f) return;
+    if (game_data::Instance(world()).get_gameMode() == 1) {
+        if (Object* button = shoot_btn.get(); button && button->active_self()) button->set_active(false);
+    }
+    is_game_ended = true;
+}
+
+bool time_controller::outcome_decided() const {
+    const InGameGUI* gui = gui_script.get();
+    const GameManager* manager = gui ? gui->manager_script.get() : nullptr;
+    return manager && manager->is_game_ended();
+}
+
+void time_controller::time_finished() {
+    is_game_ended = true;
+    if (Object* status = world().find_with_tag("game_status")) world().send_message(*status, "end_the_game", {}, false);
+}
+
+}  // namespace bc

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/target_controller.h"
+#include "content/game_content.h"
+#include "core/GameManager.h"
+#include "core/InGameGUI.h"
+#include "core/game_data.h"
+#include "core/game_starter.h"
+#include "core/level_success.h"
+#include "core/time_controller.h"
+#include "platform/services/ad_mediation.h"
+#include "support/test_world.h"
+
+namespace bc {
+namespace {
+
+// Level 1 of the shipped levels played through the real mission scene, with hits delivered
+// to the boards as the rifle delivers them.
+class MissionPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::level_no = 1;
+        GameManager::level_start_count = 0;
+        game_starter::toggle = false;
+        InGameGUI::remain_round = 0;
+        level_success::is_effect_completed = true;
+        t.world().set_service(&ads);
+        register_game_content(t.world(), load_level_data(default_level_file()));
+        t.store().set_int("levels_unlocked", 1);
+        t.store().set_int("total_coins", 10);
+        t.store().set_int("medic_pack_count", 2);
+        t.store().set_int("air_strike_count", 2);
+        t.store().set_string("stars_value1", std::string(101, '0'));
+        game_data::Instance(t.world()).set_gameMode(0);
+        t.world().load_scene_now("1");
+        t.step(2);
+    }
+
+    InGameGUI& gui() { return *t.world().find_with_tag("ingamegui")->get<InGameGUI>(); }
+
+    void tap_start() {
+        ASSERT_EQ(gui().Mode, -1);
+        ASSERT_EQ(t.world().time().scale, 0.0f);
+        ASSERT_TRUE(t.press("tap_to_start"));
+        t.step();
+        ASSERT_EQ(gui().Mode, 0);
+    }
+
+    // One shot at the centre of the first board still standing.
+    int shoot_first_board() {
+        Object* board = t.world().find_with_tag("shooting_target");
+        if (!board) return -1;
+        gui().bullet_shooted();
+        auto& target = *board->get<target_controller>();
+        const Vec3 centre = target.center_transform->transform().position();
+        const int score = target.bullet_hit_at(centre.x, centre.y, centre.z);
+        t.world().send_message(*board, "bullet_hit_score", score);
+        t.step(30);
+        return score;
+    }
+
+    test::TestWorld t;
+    AdMediation ads{t.store()};
+};
+
+TEST_F(MissionPlay, WinningLevelOnePaysUnlocksStoresStarsAndGrantsTheRewardOnce) {
+    tap_start();
+    const int boards = static_cast<int>(t.world().find_all_with_tag("shooting_target").size());
+    ASSERT_EQ(boards, 3);
+    EXPECT_EQ(shoot_first_board(), 11);
+    EXPECT_EQ(shoot_first_board(), 11);
+    EXPECT_EQ(static_cast<int>(t.world().find_all_with_tag("shooting_target").size()), 1);
+    EXPECT_EQ(gui().score_reqscore_text->text, "22/15");
+
+    t.step_seconds(3.0f);
+    EXPECT_EQ(gui().Mode, 2);
+    EXPECT_TRUE(gui().game_status);
+    EXPECT_TRUE(gui().level_success_panel->active_self());
+    const int coins = t.store().get_int("total_coins");
+    EXPECT_GT(coins, 10 + 40);  // (22 + 2 + 2 x 6 + about 88 s left) / 2
+    EXPECT_EQ(t.store().get_int("levels_unlocked"), 2);
+    EXPECT_EQ(t.store().get_string("stars_value1")[1], '3');
+    EXPECT_EQ(t.store().get_int("medic_pack_count"), 3);
+    EXPECT_EQ(t.store().get_int("air_strike_count"), 3);
+    EXPECT_TRUE(gui().reward_panel->active_self());
+
+    t.step_seconds(5.0f);
+    EXPECT_EQ(t.store().get_int("medic_pack_count"), 3);
+    EXPECT_EQ(t.store().get_int("total_coins"), coins);
+}
+
+TEST_F(MissionPlay, RunningOutOfTimeLosesLevelOne) {
+    tap_start();
+    EXPECT_EQ(shoot_first_board(), 11);
+    t.step_seconds(95.0f);
+    EXPECT_EQ(gui().Mode, 2);
+    EXPECT_FALSE(gui().game_status);
+    EXPECT_TRUE(gui().level_fail_panel->active_self());
+    EXPECT_EQ(gui().time_remain_text->text, "00:00");
+    EXPECT_EQ(t.store().get_int("total_coins"), 10);
+    EXPECT_EQ(t.store().get_int("levels_unlocked"), 1);
+    EXPECT_EQ(t.store().get_string("stars_value1"), std::string(101, '0'));
+}
+
+}  // namespace
+}  // namespace bc

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/array_start_pos.h"
+#include "core/level_success.h"
+#include "core/star_activator.h"
+#include "support/test_world.h"
+
+namespace bc {
+namespace {
+
+using test::TestWorld;
+
+const std::string no_stars(101, '0');
+
+// Sum of the digits at positions 1 to 30 of the three star strings, as the menus count them.
+int star_total(const SettingsStore& store) {
+    int total = 0;
+    for (const char* key : {"stars_value1", "stars_value2", "stars_value3"}) {
+        const std::string digits = store.get_string(key);
+        for (std::size_t j = 1; j <= 30 && j < digits.size(); ++j) total += digits[j] - '0';
+    }
+    return total;
+}
+
+// A won mission's results panel beside its level record, with every text in place.
+struct ResultsScene {
+    TestWorld t;
+    Object* panel_object = nullptr;
+    level_success* panel = nullptr;
+    std::vector<Text*> texts;
+
+    explicit ResultsScene(bool panel_shown = false) {
+        level_success::is_effect_completed = true;
+        GameManager::level_no = 0;
+        t.build([&](World& w) {
+            Object& env = w.create("level");
+            env.set_tag("env");
+            auto& record = env.add<array_start_pos>();
+            record.require_score = 50;
+            record.save_bullets = 4;
+            record.more_than_rings = 3;
+            record.more_than_value = 9;
+            record.star_time = 75.0f;
+
+            panel_object = &w.create("level_success_panel");
+            panel_object->set_active(panel_shown);
+            panel = &panel_object->add<level_success>();
+            for (Ref<Text>* field : {&panel->score_req_text, &panel->miss_bullets_text, &panel->more_than_rings_text,
+                                     &panel->more_than_rings_no_text, &panel->remaining_time, &panel->coins,
+                                     &panel->total_scores}) {
+                Text& text = w.create("text", panel_object).add<Text>();
+                *field = text.ref<Text>();
+                texts.push_back(&text);
+            }
+        });
+    }
+
+    // The mission rules' part of a win: show the panel, clear the flag, fill the panel.
+    void win(int level, bool rings, bool bullets, bool time) {
+        panel_object->set_active(true);
+        level_success::is_effect_completed = false;
+        GameManager::level_no = level;
+        panel->set_game_values(true, rings, bullets, time, 52, 76);
+    }
+    char stored(const char* key, int position) { return t.store().get_string(key).at(position); }
+};
+
+TEST(Results, PanelShowsTheGoalsScoreAndCoins) {
+    ResultsScene s;
+    s.win(5, false, false, false);
+
+    std::vector<std::string> shown;
+    for (const Text* text : s.texts) shown.push_back(text->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"50", "4", "3", "9", "01:15", "76", "52"}));
+}
+
+TEST(Results, WinEarnsOneStarPlusOnePerGoalUpToThree) {
+    struct Case {
+        bool score, rings, bullets, time;
+        char stars;
+    };
+    for (const Case& c : {Case{true, false, false, false, '1'}, Case{true, true, false, false, '2'},
+                          Case{true, false, true, false, '2'}, Case{true, false, false, true, '2'},
+                          Case{true, true, false, true, '3'}, Case{true, true, true, true, '3'},
+                          Case{false, true, true, true, '0'}}) {
+        ResultsScene s;
+        s.panel_object->set_active(true);
+        GameManager::level_no = 5;
+        s.panel->set_game_values(c.score, c.rings, c.bullets, c.time, 52, 76);
+        EXPECT_EQ(s.t.store().get_string("stars_value1", no_stars).at(5), c.stars)
+            << c.score << c.rings << c.bullets << c.time;
+    }
+}
+
+TEST(Results, StarsGoToTheLevelsMissionStringAndAddUpForTheMenus) {
+    ResultsScene s;
+    s.win(5, true, true, false);   // 3 stars, mission 0
+    s.win(30, false, false, false);  // 1 star, last level of mission 0
+    s.win(31, true, false, false);  // 2 stars, first level of mission 1
+    s.win(61, false, false, true);  // 2 stars, first level of mission 2
+
+    for (const char* key : {"stars_value1", "stars_value2", "stars_value3"}) {
+        EXPECT_EQ(s.t.store().get_string(key).size(), 101u) << key;
+    }
+    EXPECT_EQ(s.stored("stars_value1", 5), '3');
+    EXPECT_EQ(s.stored("stars_value1", 30), '1');
+    EXPECT_EQ(s.stored("stars_value2", 1), '2');
+    EXPECT_EQ(s.stored("stars_value3", 1), '2');
+    EXPECT_EQ(s.stored("stars_value1", 1), '0');
+    EXPECT_EQ(star_total(s.t.store()), 8);
+}
+
+TEST(Results, StoredStarsAreNeverLowered) {
+    ResultsScene s;
+    std::string digits = no_stars;
+    digits[7] = '3';
+    digits[8] = '1';
+    s.t.store().set_string("stars_value1", digits);
+
+    s.panel->level_no = 7;
+    s.panel->set_stars(2);
+    s.panel->level_no = 8;
+    s.panel->set_stars(3);
+    s.panel->set_stars(0);
+
+    EXPECT_EQ(s.stored("stars_value1", 7), '3');
+    EXPECT_EQ(s.stored("stars_value1", 8), '3');
+    EXPECT_EQ(star_total(s.t.store()), 6);
+}
+
+TEST(Results, EffectCompletesAfterOneRealSecondEvenWhilePaused) {
+    ResultsScene s;
+    s.win(5, false, false, false);
+    s.t.set_time_scale(0.0f);
+
+    s.t.step_seconds(0.9f);
+    EXPECT_FALSE(level_success::is_effect_completed);
+    s.t.step_seconds(0.2f);
+    EXPECT_TRUE(level_success::is_effect_completed);
+}
+
+TEST(Results, RefillingAnOpenPanelRunsTheEffectAgain) {
+    ResultsScene s(true);
+    s.t.step_seconds(2.0f);  // the first showing's effect is long over
+
+    s.win(5, false, false, false);
+    EXPECT_FALSE(level_success::is_effect_completed);
+    s.t.step_seconds(1.1f);
+    EXPECT_TRUE(level_success::is_effect_completed);
+}
+
+TEST(Results, StarIconsShowTheFirstOnes) {
+    TestWorld t;
+    star_activator* row = nullptr;
+    t.build([&](World& w) {
+        Object& button = w.create("level_button");
+        row = &button.add<star_activator>();
+        for (int i = 0; i < 3; ++i) row->stars.push_back(w.create("star", &button).ref());
+    });
+    auto shown = [&] {
+        std::vector<bool> out;
+        for (const ObjectRef& star : row->stars) out.push_back(star->active_self());
+        return out;
+    };
+
+    t.world().send_message(row->object(), "activate_stars", 2);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
+    t.world().send_message(row->object(), "activate_stars", 0);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    t.world().send_message(row->object(), "activate_stars", 3);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+}
+
+}  // namespace
+}  // namespace bc
