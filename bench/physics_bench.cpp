@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -13,7 +14,6 @@
 namespace bc {
 namespace {
 
-constexpr int box_count = 1000;
 constexpr int ray_count = 256;
 constexpr float range = 500.0f;
 
@@ -33,7 +33,7 @@ struct Field {
     std::vector<Box> boxes;
     std::vector<Ray> rays;
 
-    Field() {
+    explicit Field(std::int64_t box_count) {
         std::mt19937 rng(42);
         std::uniform_real_distribution<float> ground(-100.0f, 100.0f);
         std::uniform_real_distribution<float> extent(0.5f, 4.0f);
@@ -48,15 +48,12 @@ struct Field {
     }
 };
 
-const Field& field() {
-    static const Field f;
-    return f;
-}
-
+// Our query also checks every static collider's object for moves since the last look.
 void raycast_through_physics(benchmark::State& state) {
+    const Field field(state.range(0));
     World world;
     world.begin_build();
-    for (const Box& b : field().boxes) {
+    for (const Box& b : field.boxes) {
         Object& o = world.create("Box");
         o.transform().set_position(b.position);
         o.add<BoxCollider>(b.size);
@@ -66,21 +63,22 @@ void raycast_through_physics(benchmark::State& state) {
     std::size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
-        const Ray& r = field().rays[i++ % field().rays.size()];
+        const Ray& r = field.rays[i++ % field.rays.size()];
         hits += physics.raycast(r.origin, r.direction, range).has_value();
     }
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(raycast_through_physics);
+BENCHMARK(raycast_through_physics)->Arg(1000)->Arg(100);
 
 void raycast_on_bullet_directly(benchmark::State& state) {
+    const Field field(state.range(0));
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &configuration);
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const Box& b : field().boxes) {
+    for (const Box& b : field.boxes) {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
         objects.push_back(std::make_unique<btCollisionObject>());
         objects.back()->setCollisionShape(shapes.back().get());
@@ -90,7 +88,7 @@ void raycast_on_bullet_directly(benchmark::State& state) {
     std::size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
-        const Ray& r = field().rays[i++ % field().rays.size()];
+        const Ray& r = field.rays[i++ % field.rays.size()];
         const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
         const Vec3 end = r.origin + r.direction * range;
         const btVector3 to(end.x, end.y, end.z);
@@ -101,7 +99,7 @@ void raycast_on_bullet_directly(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     for (auto& o : objects) world.removeCollisionObject(o.get());
 }
-BENCHMARK(raycast_on_bullet_directly);
+BENCHMARK(raycast_on_bullet_directly)->Arg(1000)->Arg(100);
 
 }  // namespace
 }  // namespace bc

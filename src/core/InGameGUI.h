@@ -21,6 +21,8 @@ public:
     static inline int remain_round = 0;
     // Set by the opponent when it fires its shot.
     static inline bool is_opponent_round = false;
+    // Cleared whenever the player's look control comes back on.
+    static inline bool is_player_shoot = false;
 
     // -1 waiting for the start tap, 0 playing, 1 paused, 2 ended.
     int Mode = 0;

@@ -73,7 +73,7 @@ TEST(MissionClock, StopsAtAWinSoTheTimeRunningOutAfterwardsCannotTurnItIntoALoss
     EXPECT_FLOAT_EQ(time_controller::time_left, left_at_win);
     EXPECT_TRUE(s.gui().game_status);
     EXPECT_FLOAT_EQ(s.gui().time_remain, left_at_win);
-    EXPECT_EQ(s.voice().calls, Calls{"play_kill_them_all", "play_mission_accomplished"});
+    EXPECT_EQ(s.voice().calls, (Calls{"play_kill_them_all", "play_mission_accomplished"}));
 }
 
 TEST(MissionClock, GameManagerEndsOnceAndSendsTheLatestOutcomeAfterItsDelay) {

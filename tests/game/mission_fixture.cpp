@@ -1,6 +1,7 @@
 #include "mission_fixture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ void FakeTurnManager::start_your_behaviour() {
 
 Task FakeTurnManager::shoot_later(int score) {
     co_await wait_seconds{0.5f};
+    calls.push_back("shot:" + std::to_string(score));
     if (Object* display = world().find_with_tag("ingamegui")) world().send_message(*display, "add_score", score);
 }
 
@@ -45,7 +47,10 @@ Object& MissionScene::object(std::string_view name) {
 
 Text& MissionScene::text(std::string_view name) { return *object(name).get<Text>(); }
 
-void MissionScene::tap_start() { EXPECT_TRUE(t.press(object("tap"))); }
+void MissionScene::tap_start() {
+    t.step();
+    EXPECT_TRUE(t.press(object("tap")));
+}
 
 void MissionScene::build() {
     register_templates();
@@ -73,7 +78,7 @@ Object& make_level(World& w, const std::string& name, const Level& level) {
     start.transform().set_local_position(Vec3(0.0f, 1.5f, -2.0f));
     record.player_start_pos = start.ref();
     for (int i = 0; i < level.enemy_points; ++i) {
-        Object& point = w.create("enemy_point", &root);
+        Object& point = w.create("spawn_point", &root);
         point.transform().set_local_position(Vec3(2.0f * static_cast<float>(i), 0.0f, 20.0f));
         record.array_enemy_pos.push_back(point.ref());
     }

@@ -107,7 +107,7 @@ public:
 
     // Registers the templates and loads the scene (again, for a second mission start).
     void build();
-    // Taps the start panel's button.
+    // Lets the scene start running, then taps the start panel's button.
     void tap_start();
 
     InGameGUI& gui() const { return *gui_; }

@@ -104,6 +104,7 @@ TEST(MissionRules, AWinPaysAndEarnsTheTimeStarForTheTimeLeftOnTheClock) {
         s.t.store().set_int("total_coins", 10);
         s.t.store().set_string("stars_value1", std::string(101, '0'));
         s.build();
+        s.t.step();  // the scene starts; no tap, so the clock stays where it is put
         s.t.set_time_scale(1.0f);
         time_controller::time_left = 90.0f;
 

@@ -132,6 +132,7 @@ TEST(EnvStartMeta, PicksTheSkyByItsRuleAndKeepsTheLowestFogWhereTheLevelAsks) {
         {start_effects::public_seq, 1, {0, -1}, false, "sky1", 0.0005f},
         {start_effects::seq, 1, {0, 2}, true, "", RenderSettings{}.fog_density},
     };
+    const std::vector<Colour> colours = {Colour(0.1f), Colour(0.2f), Colour(0.3f)};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.rule) << " level " << c.level);
         test::TestWorld t;
@@ -143,7 +144,7 @@ TEST(EnvStartMeta, PicksTheSkyByItsRuleAndKeepsTheLowestFogWhereTheLevelAsks) {
             env.add<array_start_pos>().should_not_fog = c.should_not_fog;
             auto& look = w.create("island").add<env_start_meta>();
             look.skyboxes = {"sky0", "sky1", "sky2"};
-            look.ambient_color = {Colour(0.1f), Colour(0.2f), Colour(0.3f)};
+            look.ambient_color = colours;
             look.public_seq_array = c.sequence;
             look.random_after_no = 1;
             look.start_effects_type = c.rule;
@@ -153,9 +154,9 @@ TEST(EnvStartMeta, PicksTheSkyByItsRuleAndKeepsTheLowestFogWhereTheLevelAsks) {
         EXPECT_EQ(settings.sky, c.sky);
         EXPECT_FLOAT_EQ(settings.fog_density, c.fog_density);
         if (!c.sky.empty()) {
-            const float shade = 0.1f * static_cast<float>(c.sky.back() - '0' + 1);
-            EXPECT_EQ(settings.ambient_light, Colour(shade));
-            EXPECT_EQ(settings.fog_color, Colour(shade));
+            const Colour& shade = colours[static_cast<std::size_t>(c.sky.back() - '0')];
+            EXPECT_EQ(settings.ambient_light, shade);
+            EXPECT_EQ(settings.fog_color, shade);
             EXPECT_TRUE(settings.fog);
         }
     }

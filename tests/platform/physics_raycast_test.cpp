@@ -131,7 +131,7 @@ TEST_F(PhysicsRaycast, InactiveObjectsAndDisabledCollidersAreNotHitUntilTheyCome
     EXPECT_EQ(name_of(forward()), "Zone");
 }
 
-TEST_F(PhysicsRaycast, QueriesSeeObjectsMovedThisFrameWithoutAStep) {
+TEST_F(PhysicsRaycast, QueriesSeeMovesAndShapeChangesMadeThisFrameWithoutAStep) {
     tw.step();
     near->transform().set_position({0.0f, 0.0f, 2.0f});
     auto hit = forward();
@@ -143,6 +143,10 @@ TEST_F(PhysicsRaycast, QueriesSeeObjectsMovedThisFrameWithoutAStep) {
     hit = forward();
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+    near->get<BoxCollider>()->set_size(Vec3(0.5f));
+    hit = forward();
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
 
     // Moving a parent moves the colliders below it.
     Object& holder = tw.world().create("Holder");
@@ -185,6 +189,10 @@ TEST_F(PhysicsRaycast, HitsOnAColliderOfABodyNameThatColliderAndItsBody) {
     const auto body_hit = physics->raycast({3.0f, 10.0f, 0.0f}, -math::up, 20.0f, ~layer_bit(5));
     ASSERT_EQ(name_of(body_hit), "Soldier");
     EXPECT_NEAR(body_hit->point.y, 1.0f, 1e-3f);
+
+    EXPECT_EQ(physics->overlap_sphere({3.0f, 1.5f, 0.0f}, 0.1f), std::vector<Collider*>{&skull});
+    EXPECT_EQ(physics->overlap_sphere({3.0f, 0.0f, 0.0f}, 0.1f),
+              std::vector<Collider*>{soldier.get<BoxCollider>()});
 }
 
 TEST_F(PhysicsRaycast, OverlapSphereFindsCollidersTouchingItOnTheWantedLayers) {

@@ -7,8 +7,6 @@
 
 namespace bc {
 
-Collider::~Collider() = default;
-
 void Collider::on_enable() {
     physics_ = &world().system<Physics>();
     physics_->scene().add(*this);

@@ -20,8 +20,6 @@ class Collider : public Behaviour {
     BC_BEHAVIOUR(Collider, Behaviour)
 
 public:
-    ~Collider() override;
-
     bool is_trigger() const { return is_trigger_; }
     void set_trigger(bool trigger);
 

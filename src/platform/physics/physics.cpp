@@ -177,6 +177,8 @@ void Physics::set_gravity(const Vec3& gravity) { scene_->set_gravity(gravity); }
 
 std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                            std::uint32_t layer_mask, bool hit_triggers) const {
+    // Catching Bullet up with moved objects is not a change anyone can see.
+    scene_->sync_from_transforms();
     const auto ray = segment_for(scene_->bullet(), origin, direction, max_distance);
     if (!ray) return std::nullopt;
     NearestHit callback(*ray, layer_mask, groups_for(hit_triggers));

@@ -182,8 +182,8 @@ void PhysicsScene::unplace(ColliderEntry& e) {
 }
 
 void PhysicsScene::sync_standalone(ColliderEntry& e) {
+    if (!e.stamp.changed()) return;
     Collider& c = *e.collider;
-    if (!e.stamp.changed(c.object())) return;
     if (nearest_body(c) != c.attached_ || c.transform().lossy_scale() != e.shape_scale) {
         unplace(e);
         place(e);
@@ -389,7 +389,13 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
 void PhysicsScene::sync_from_transforms() {
     for (auto& b : bodies_) sync_body(*b);
     for (auto& e : colliders_) {
-        if (e->role == Role::standalone) sync_standalone(*e);
+        if (e->role == Role::standalone) {
+            sync_standalone(*e);
+        } else if (e->role == Role::parked && e->collider->attached_ &&
+                   nearest_body(*e->collider) != e->collider->attached_) {
+            // A mesh left out of a dynamic body may have been moved away from it.
+            place(*e);
+        }
     }
 }
 

@@ -1,31 +1,45 @@
 #include "platform/physics/pose_stamp.h"
 
+#include <cstring>
+
 #include "platform/engine/object.h"
 
 namespace bc {
 
+PoseStamp::Level PoseStamp::level_of(const Object& object) {
+    const Transform& t = object.transform();
+    return {&object, t.local_position(), t.local_rotation(), t.local_scale()};
+}
+
+// Bit for bit: any write that changes a value counts, and a NaN equals itself.
+bool PoseStamp::same(const Level& level, const Object& object) {
+    const Transform& t = object.transform();
+    return level.object == &object && std::memcmp(&level.position, &t.local_position(), sizeof(Vec3)) == 0 &&
+           std::memcmp(&level.rotation, &t.local_rotation(), sizeof(Quat)) == 0 &&
+           std::memcmp(&level.scale, &t.local_scale(), sizeof(Vec3)) == 0;
+}
+
 bool PoseStamp::changed(const Object& object, const Object* stop) const {
-    if (!valid_) return true;
+    if (&object != object_ || stop != stop_) return true;
     std::size_t i = 0;
     for (const Object* o = &object; o && o != stop; o = o->transform().parent(), ++i) {
-        if (i >= levels_.size()) return true;
-        const Level& level = levels_[i];
-        const Transform& t = o->transform();
-        if (level.object != o || level.position != t.local_position() || level.rotation != t.local_rotation() ||
-            level.scale != t.local_scale()) {
-            return true;
-        }
+        if (i >= count_ || !same(i == 0 ? own_ : ancestors_[i - 1], *o)) return true;
     }
-    return i != levels_.size();
+    return i != count_;
 }
 
 void PoseStamp::capture(const Object& object, const Object* stop) {
-    levels_.clear();
-    for (const Object* o = &object; o && o != stop; o = o->transform().parent()) {
-        const Transform& t = o->transform();
-        levels_.push_back({o, t.local_position(), t.local_rotation(), t.local_scale()});
+    object_ = &object;
+    stop_ = stop;
+    count_ = 0;
+    ancestors_.clear();
+    for (const Object* o = &object; o && o != stop; o = o->transform().parent(), ++count_) {
+        if (count_ == 0) {
+            own_ = level_of(*o);
+        } else {
+            ancestors_.push_back(level_of(*o));
+        }
     }
-    valid_ = true;
 }
 
 }  // namespace bc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -10,25 +11,32 @@ class Object;
 
 // The local poses and parents along an object's chain of ancestors, as last seen. Comparing
 // them tells whether game code moved the object since, without computing any world matrix.
+// The object's own level is kept inline: queries compare every static collider's stamp.
 class PoseStamp {
 public:
     // Whether `object` or any ancestor below `stop` (exclusive; nullptr for the whole chain)
     // changed its local position, rotation, scale or parent since capture().
     bool changed(const Object& object, const Object* stop = nullptr) const;
+    // The same for the object and stop last captured.
+    bool changed() const { return !object_ || changed(*object_, stop_); }
     void capture(const Object& object, const Object* stop = nullptr);
-    // Makes the next changed() report a change.
-    void invalidate() { valid_ = false; }
 
 private:
     struct Level {
-        const Object* object;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+        const Object* object = nullptr;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
     };
 
-    std::vector<Level> levels_;
-    bool valid_ = false;
+    static Level level_of(const Object& object);
+    static bool same(const Level& level, const Object& object);
+
+    const Object* object_ = nullptr;
+    const Object* stop_ = nullptr;
+    std::size_t count_ = 0;  // levels captured: own_ first, then ancestors_
+    Level own_;
+    std::vector<Level> ancestors_;
 };
 
 }  // namespace bc

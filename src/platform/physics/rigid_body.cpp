@@ -22,8 +22,6 @@ btRigidBody* dynamic_of(PhysicsScene* scene, const RigidBody& body) {
 
 RigidBody::RigidBody(float mass) : mass_(std::max(mass, min_mass)) {}
 
-RigidBody::~RigidBody() = default;
-
 void RigidBody::on_enable() {
     physics_ = &world().system<Physics>();
     physics_->scene().add(*this);

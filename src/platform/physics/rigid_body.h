@@ -27,7 +27,6 @@ class RigidBody : public Behaviour {
 
 public:
     explicit RigidBody(float mass = 1.0f);
-    ~RigidBody() override;
 
     float mass() const { return mass_; }
     void set_mass(float mass);  // kept above a tiny positive floor

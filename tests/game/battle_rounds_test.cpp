@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_data.h"
+#include "platform/input/device.h"
+#include "mission_fixture.h"
+
+namespace bc::mission_test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST(BattleRounds, StartsWithoutATapAndAlternatesThreeRoundsEachToAMatchTie) {
+    MissionScene s(7, 1);
+    s.battles[0].number_of_rounds = 3;
+    s.battles[0].total_time = 30.0f;
+    s.battles[0].require_score = 0;
+    s.t.store().set_int("weapon_sel_1", 2);
+    s.t.store().set_int("total_coins", 5);
+    s.build();
+    s.turn_manager().opponent_shots = {1, 3, 0};
+    EXPECT_TRUE(s.turn_manager().enabled()) << "the mission enables the opponent's turn manager";
+    EXPECT_EQ(GameManager::level_no, 0);
+
+    s.t.step();
+    EXPECT_EQ(InGameGUI::remain_round, 1);
+    EXPECT_EQ(s.t.world().time().scale, 1.0f);
+    EXPECT_EQ(s.gui().Mode, 0);
+    EXPECT_TRUE(s.shown("Battle_panel"));
+    EXPECT_FALSE(s.shown("tap_start_battle_panel"));
+    EXPECT_FALSE(s.shown("ingame_penel"));
+    EXPECT_EQ(s.turn_manager().calls, Calls{"start_your_behaviour:1"});
+
+    const int opponent_gun = s.gui().temp_oppnent_gun;
+    ASSERT_GE(opponent_gun, 1);
+    ASSERT_LE(opponent_gun, 3);
+    for (int player_shot : {2, 1, 1}) {
+        const int round = InGameGUI::remain_round;
+        s.gui().add_score(player_shot);
+        EXPECT_TRUE(s.shown("player_round_panel"));
+        EXPECT_EQ(s.text("round2_score_text").text, std::to_string(player_shot));
+        s.t.step_seconds(1.8f);
+        ASSERT_EQ(InGameGUI::remain_round, round + 1);
+        ASSERT_TRUE(s.t.step_until([&] { return s.turn_manager().calls.back().rfind("shot:", 0) == 0; }, 60));
+        EXPECT_EQ(s.shown("oppnent_round_panel"), round + 1 < 6) << "round " << round + 1;
+        s.t.step_seconds(1.8f);
+    }
+    s.t.step_seconds(0.1f);  // the battle's end message
+    EXPECT_EQ(s.player().calls, (Calls{"SwitchGun:" + std::to_string(opponent_gun), "SwitchGun:2",
+                                       "SwitchGun:" + std::to_string(opponent_gun), "SwitchGun:2",
+                                       "SwitchGun:" + std::to_string(opponent_gun)}));
+    EXPECT_EQ(s.turn_manager().calls,
+              (Calls{"start_your_behaviour:1", "start_your_behaviour:2", "shot:1", "start_your_behaviour:3",
+                     "start_your_behaviour:4", "shot:3", "start_your_behaviour:5", "start_your_behaviour:6", "shot:0"}));
+
+    ASSERT_TRUE(s.gui().is_game_ended);
+    EXPECT_EQ(s.text("player_score_text").text, "4");
+    EXPECT_EQ(s.text("oppnent_score_text").text, "4");
+    EXPECT_EQ(s.text("pop_up_lost_or_win_text").text, "Match Tie");
+    EXPECT_EQ(s.gui().total_coins, 15) << "the battle's 30 s halved";
+    EXPECT_EQ(s.t.store().get_int("total_coins"), 20);
+    EXPECT_EQ(InGameGUI::remain_round, 0);
+    EXPECT_EQ(game_data::Instance(s.t.world()).get_gameMode(), 0);
+    EXPECT_EQ(s.voice().count("mission_complete"), 1);
+
+    s.t.step_seconds(2.0f);
+    EXPECT_FALSE(s.shown("pop_up_lost_or_win"));
+    EXPECT_TRUE(s.shown("battle_end_panel"));
+    EXPECT_TRUE(s.shown("battle_draw_text"));
+    EXPECT_FALSE(s.shown("battle_win_text"));
+    EXPECT_FALSE(s.shown("battle_lost_text"));
+    EXPECT_FALSE(s.shown("battle_panel"));
+    EXPECT_EQ(s.display_log().count("check_rate_us"), 1);
+    EXPECT_EQ(s.ads().count("show_ad_without_date_checker:"), 1);
+}
+
+TEST(BattleRounds, ATurnThatRunsOutSchedulesExactlyOneRoundCheck) {
+    MissionScene s(1, 1);
+    s.battles[0].number_of_rounds = 3;
+    s.battles[0].total_time = 0.5f;
+    s.build();
+    s.t.step();
+    ASSERT_EQ(InGameGUI::remain_round, 1);
+
+    ASSERT_TRUE(s.t.step_until([&] { return s.shown("turn_missed_panel"); }, 60));
+    s.t.step_seconds(1.5f);
+    EXPECT_FALSE(s.shown("shoot_btn")) << "the clock hides the fire button when the turn is out";
+    EXPECT_EQ(InGameGUI::remain_round, 2);
+    EXPECT_FALSE(s.shown("turn_missed_panel"));
+
+    s.t.step_seconds(3.0f);
+    EXPECT_EQ(s.turn_manager().calls, (Calls{"start_your_behaviour:1", "disable_all", "start_your_behaviour:2"}));
+    EXPECT_EQ(InGameGUI::remain_round, 2);
+    EXPECT_FALSE(s.manager().is_game_ended());
+}
+
+TEST(BattleRounds, ALostNetworkShowsTheDisconnectionPanelUntilARetrySucceeds) {
+    MissionScene s(1, 1);
+    s.battles[0].total_time = 30.0f;
+    s.build();
+    Device& device = s.t.world().system<Device>();
+    device.reachability = Reachability::NotReachable;
+
+    s.t.step_seconds(4.9f);
+    EXPECT_FALSE(s.shown("battle_disconnection_panel"));
+    s.t.step_seconds(0.2f);
+    EXPECT_TRUE(s.shown("battle_disconnection_panel"));
+
+    s.gui().retry();
+    EXPECT_TRUE(s.shown("battle_disconnection_panel"));
+    device.reachability = Reachability::ViaLocalAreaNetwork;
+    s.gui().retry();
+    EXPECT_FALSE(s.shown("battle_disconnection_panel"));
+}
+
+}  // namespace
+}  // namespace bc::mission_test
