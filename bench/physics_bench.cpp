@@ -37,7 +37,7 @@ struct Field {
         std::mt19937 rng(42);
         std::uniform_real_distribution<float> ground(-100.0f, 100.0f);
         std::uniform_real_distribution<float> extent(0.5f, 4.0f);
-        for (int i = 0; i < box_count; ++i) {
+        for (std::int64_t i = 0; i < box_count; ++i) {
             boxes.push_back({{ground(rng), extent(rng), ground(rng)}, {extent(rng), extent(rng) * 2.0f, extent(rng)}});
         }
         for (int i = 0; i < ray_count; ++i) {

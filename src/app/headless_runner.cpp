@@ -1,13 +1,21 @@
 #include "app/headless_runner.h"
 
+#include <stdexcept>
+
+#include "app/game_session.h"
 #include "app/options.h"
-#include "content/game_content.h"
-#include "platform/engine/world.h"
-#include "platform/input/device.h"
-#include "platform/services/ad_mediation.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
+
+namespace {
+
+// A run with no frame limit and no level to finish stops after this much game play.
+constexpr float unlimited_run_seconds = 60.0f;
+// A directly played level that never ends (no input) stops after this much.
+constexpr float level_run_limit_seconds = 15.0f * 60.0f;
+
+}  // namespace
 
 int run_headless(const Options& options, SettingsStore& store, const std::filesystem::path& /*data_dir*/,
                  std::ostream& out, std::ostream& err) {
@@ -18,25 +26,22 @@ int run_headless(const Options& options, SettingsStore& store, const std::filesy
         err << "brindlecrest: " << e.what() << '\n';
         return 3;
     }
-
-    World world(options.seed);
-    world.log().set_echo(options.log);
-    AdMediation ads(store);
-    world.set_service(&store);
-    world.set_service(&ads);
-    world.system<Device>().development_build = options.dev_build;
-    register_game_content(world, levels);
-
-    const std::string first = options.scene.empty() ? world.scenes().name_of(0) : options.scene;
-    if (!world.scenes().has(first)) {
-        err << "brindlecrest: no scene named '" << first << "'\n";
+    GameSession session(options, store, levels);
+    try {
+        session.start();
+    } catch (const std::runtime_error& e) {
+        err << "brindlecrest: " << e.what() << '\n';
         return 2;
     }
-    world.load_scene_now(first);
-    // Without a frame limit a headless run has nothing to stop it yet, so it plays one minute.
-    const long frames = options.frames >= 0 ? options.frames : static_cast<long>(60.0f / options.frame_time);
-    for (long i = 0; i < frames; ++i) world.step(options.frame_time);
-    out << "brindlecrest: ran " << frames << " frames, ending in scene '" << world.scene_name() << "' (seed "
+    const float limit_seconds = options.level > 0 ? level_run_limit_seconds : unlimited_run_seconds;
+    const long frames = options.frames >= 0 ? options.frames : static_cast<long>(limit_seconds / options.frame_time);
+    long ran = 0;
+    for (; ran < frames && !session.finished(); ++ran) {
+        session.before_frame();
+        session.world().step(options.frame_time);
+        session.after_frame();
+    }
+    out << "brindlecrest: ran " << ran << " frames, ending in scene '" << session.world().scene_name() << "' (seed "
         << options.seed << ")\n";
     return 0;
 }

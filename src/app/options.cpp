@@ -5,6 +5,25 @@
 
 namespace bc {
 
+namespace {
+
+constexpr int min_window_side = 160;
+constexpr int max_window_side = 16384;
+
+// "WxH" with both sides within the limits; false for anything else.
+bool parse_window_size(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+    const auto side = [](const std::string& digits, int& out) {
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return out >= min_window_side && out <= max_window_side;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+}  // namespace
+
 std::optional<int> parse_options(int argc, const char* const* argv, Options& o, std::ostream& out, std::ostream& err) {
     CLI::App app{"Brindlecrest: a sniper game of ring boards, islands and bullet cameras", "brindlecrest"};
     app.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound device, at a fixed step");
@@ -16,6 +35,26 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     app.add_flag("--log", o.log, "Print the debug log to stderr");
     app.add_flag("--dev-build", o.dev_build, "Run as a development build (testing mode: many coins, ads for testing)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
+    app.add_option("--level", o.level, "Play this level straight after the start-up")->check(CLI::Range(1, 1000));
+    app.add_option("--script", o.script, "Play the input of this script file");
+    app.add_option("--autoplay", o.autoplay, "Let the built-in bot play, with this skill from 0 to 1")
+        ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--report", o.report, "Write one JSON line per ended mission to this file");
+    std::string window_size;
+    app.add_option("--window", window_size, "Size of the window in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0;
+                int h = 0;
+                return parse_window_size(text, w, h) ? std::string() : "expected WxH with each side from 160 to 16384";
+            },
+            "WxH"));
+    app.add_flag("--fullscreen", o.window.fullscreen, "Fill the screen");
+    app.add_flag("--no-vsync", [&o](std::int64_t) { o.window.vsync = false; }, "Draw frames as fast as possible");
+    app.add_option("--screenshot", o.window.screenshot, "Save the last frame as a PNG file and quit (needs --frames)")
+        ->needs("--frames");
+    app.add_flag("--stats", o.window.stats, "Print the frame count and frame times when the window closes");
 
     CLI::App* prefs = app.add_subcommand("prefs", "List, read and write the stored settings");
     prefs->add_option("action", o.prefs_action, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));
@@ -35,6 +74,8 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         return code;
     }
     o.seed_given = app.count("--seed") > 0;
+    if (!window_size.empty()) parse_window_size(window_size, o.window.width, o.window.height);
+    o.window.frames = o.frames;
     o.prefs = prefs->parsed();
     if (o.prefs) {
         if ((o.prefs_action == "get" || o.prefs_action == "set") && o.prefs_key.empty()) {

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/window_options.h"
+
 namespace bc {
 
 // What the command line asked for.
@@ -18,6 +20,13 @@ struct Options {
     bool log = false;
     bool dev_build = false;  // the development build's testing mode
     std::string scene;  // the scene to start in; empty for the game's first scene
+    int level = 0;        // a level to play straight after the start-up; 0 for the menu
+    std::string script;   // an input script to play
+    float autoplay = -1;  // the autoplay bot's skill 0..1; below 0 no bot
+    std::string report;   // where to write one JSON line per ended mission
+    // The window: --window WxH, --fullscreen, --no-vsync, --screenshot FILE, --stats; its
+    // frame limit is --frames.
+    WindowOptions window;
 
     // The prefs subcommand: list | get KEY | set KEY VALUE [--type int|float|string].
     bool prefs = false;

@@ -1,8 +1,10 @@
 #include "content/game_content.h"
 
+#include "content/golden_bullet_template.h"
 #include "content/level_templates.h"
 #include "content/main_menu_scene.h"
 #include "content/mission_scene.h"
+#include "content/rifle_templates.h"
 #include "content/startup_scene.h"
 
 namespace bc {
@@ -11,6 +13,8 @@ void register_game_content(World& world, const LevelData& levels) {
     register_startup_scene(world);
     register_main_menu_scene(world);
     register_level_templates(world, levels);
+    register_rifle_templates(world);
+    register_golden_bullet_template(world);
     register_mission_scene(world, levels);
 }
 

@@ -1,6 +1,7 @@
 #include "content/mission_scene.h"
 
 #include "content/level_templates.h"
+#include "content/player_rig.h"
 #include "content/widget_builders.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
@@ -12,6 +13,7 @@
 #include "core/time_controller.h"
 #include "platform/media/animation.h"
 #include "platform/media/camera.h"
+#include "weapon/MouseLook.h"
 
 namespace bc {
 
@@ -38,15 +40,6 @@ Text& add_counter(World& world, Object& parent, std::string name, Rect rect, std
               TextAnchor::MiddleLeft);
     return add_label(world, std::move(name), {rect.x + rect.w * 0.55f, rect.y, rect.w * 0.45f, rect.h}, &parent, "0",
                      30, TextAnchor::MiddleLeft);
-}
-
-Object& make_player(World& world) {
-    Object& player = world.create("Player");
-    player.set_tag("Player");
-    Object& eye = world.create("MainCamera", &player);
-    eye.set_tag("MainCamera");
-    eye.add<Camera>().field_of_view = 40.0f;
-    return player;
 }
 
 void make_environments(World& world, game_starter& starter) {
@@ -89,7 +82,7 @@ void make_levels(World& world, game_starter& starter, const LevelData& data) {
 
 void make_start_panel(MissionParts& m) {
     World& w = m.world;
-    Object& panel = make_panel(w, "start_panel", {340, 150, 600, 500}, m.canvas, palette::panel, true);
+    Object& panel = make_panel(w, "start_panel", {340, 90, 600, 620}, m.canvas, palette::panel, true);
     m.starter.start_panel = panel.ref();
     Text& level = add_label(w, "level_show_text", {0, 20, 600, 60}, &panel, "", 44);
     m.starter.level_show_text = level.ref<Text>();
@@ -98,7 +91,7 @@ void make_start_panel(MissionParts& m) {
     m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 230, 480, 50}, "Good ring").ref<Text>();
     m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 290, 480, 50}, "Bonus bullets").ref<Text>();
     m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 350, 480, 50}, "Star time (s)").ref<Text>();
-    add_button(w, "tap_to_start", {150, 420, 300, 60}, &panel, "Tap to start", m.starter.object(), "start_the_game");
+    add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 
 void make_hud(MissionParts& m) {
@@ -114,9 +107,6 @@ void make_hud(MissionParts& m) {
     m.gui.time_remain_text = add_label(w, "time_remain_text", {540, 16, 200, 56}, &hud, "00:00", 44).ref<Text>();
     m.gui.air_strike_count = add_counter(w, hud, "air_strike_count", {1000, 20, 260, 44}, "Air strikes").ref<Text>();
     m.gui.medi_kit_count = add_counter(w, hud, "medi_kit_count", {1000, 68, 260, 44}, "Medic kits").ref<Text>();
-    Object* player = w.find_with_tag("Player");
-    Button& fire = add_button(w, "shoot_btn", {1090, 590, 170, 170}, &hud, "FIRE", *player, "shoot_pressed");
-    m.gui.shoot_btn = fire.object().ref();
     Object& hint = make_panel(w, "add_bullets_hint", {420, 700, 440, 60}, hud, palette::panel);
     add_label(w, "hint", {0, 0, 440, 60}, &hint, "Good shots earn bonus bullets", 24);
     m.starter.add_bullets = hint.ref();
@@ -240,10 +230,19 @@ void make_clock(MissionParts& m) {
     t.shoot_btn = m.gui.shoot_btn;
     clock.set_active(false);
     m.starter.time_controller_go = clock.ref();
+    if (Object* player = m.world.find_with_tag("Player")) {
+        if (auto* look = player->get<MouseLook>()) look->time_controller_script = t.ref<time_controller>();
+    }
+}
+
+void make_rig(MissionParts& m) {
+    Object* hud = m.gui.ingame_penel.get();
+    RigInterface ui{m.canvas, *hud, m.starter.start_panel.get()};
+    make_player_rig(m.world, ui);
+    m.gui.shoot_btn = ui.fire_button->ref();
 }
 
 void build_mission(World& world, const LevelData& data) {
-    make_player(world);
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
 
@@ -261,6 +260,7 @@ void build_mission(World& world, const LevelData& data) {
     make_pop_ups(parts);
     make_results(parts);
     make_battle_panels(parts);
+    make_rig(parts);
     make_clock(parts);
 }
 

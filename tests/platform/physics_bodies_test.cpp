@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
@@ -214,6 +216,23 @@ TEST_F(PhysicsBodies, CollidersOnChildrenMoveWithTheBodyAndScaleApplies) {
     tw.step(20, dt);
     EXPECT_NEAR(soldier.transform().position().y, 8.0f, 1e-5f);
     ASSERT_TRUE(physics->raycast({0.0f, 20.0f, 0.0f}, -math::up, 20.0f));
+}
+
+TEST_F(PhysicsBodies, ATriangleMeshIsLeftOutOfADynamicBodyButJoinsAKinematicOne) {
+    Object& raft = tw.world().create("Raft");
+    RigidBody& body = raft.add<RigidBody>();
+    body.set_use_gravity(false);
+    raft.add<MeshCollider>(std::vector<Vec3>{{-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}},
+                           std::vector<std::uint32_t>{0, 1, 2});
+    EXPECT_TRUE(tw.logged("MeshCollider on 'Raft' is a triangle mesh and cannot move with the dynamic body of 'Raft'"));
+    EXPECT_FALSE(physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f));
+
+    body.set_kinematic(true);
+    const auto hit = physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, &body);
+    raft.transform().set_position({0.0f, 2.0f, 0.0f});
+    EXPECT_NEAR(physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f)->distance, 3.0f, 1e-3f);
 }
 
 TEST_F(PhysicsBodies, SettingADynamicBodysPositionTeleportsItAndItFallsOnFromThere) {

@@ -14,6 +14,14 @@ void Object::set_tag(std::string tag) {
     tag_ = std::move(tag);
 }
 
+void Object::set_layer(int layer) {
+    if (layer < 0 || layer > 31) {
+        world_.log().write("layer " + std::to_string(layer) + " of " + name_ + " is outside 0..31");
+        return;
+    }
+    layer_ = layer;
+}
+
 void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;

@@ -35,7 +35,8 @@ public:
     void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_hash_ == hash_name(tag) && tag_ == tag; }
     int layer() const { return layer_; }
-    void set_layer(int layer) { layer_ = layer; }
+    // Layers are 0..31, one bit each in a layer mask; another value is refused with a log line.
+    void set_layer(int layer);
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }

@@ -11,8 +11,8 @@
 namespace bc {
 
 // Bullet's shape of one collider at one scale, with the triangle data a mesh shape points
-// into. The collider's owner object's user pointer is set by Physics; the shape's own user
-// pointer names the collider, so hits inside a compound body find it.
+// into. PhysicsScene sets the shape's user pointer to the collider, so a hit on a child of a
+// compound body finds its collider.
 class ColliderShape {
 public:
     static std::unique_ptr<ColliderShape> box(const Vec3& half_extents);

@@ -138,6 +138,7 @@ void PhysicsScene::place(ColliderEntry& e) {
         world_.log().write(std::string(c.class_name()) + " on '" + c.object().name() +
                            "' is a triangle mesh and cannot move with the dynamic body of '" + body->object().name() +
                            "'; it is left out");
+        left_out_.push_back(&e);
         return;
     }
     place_standalone(e, body);
@@ -165,7 +166,9 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
     dynamics_.addCollisionObject(object.get(), group, mask_of(group));
     e.object = std::move(object);
     e.role = Role::standalone;
-    e.stamp.capture(c.object());
+    e.watch = watched_.size();
+    watched_.push_back({PoseStamp(), &e});
+    watched_.back().stamp.capture(c.object());
 }
 
 void PhysicsScene::unplace(ColliderEntry& e) {
@@ -173,16 +176,20 @@ void PhysicsScene::unplace(ColliderEntry& e) {
         if (!e.collider->is_trigger()) wake_touching(*e.object);
         dynamics_.removeCollisionObject(e.object.get());
         e.object.reset();
+        std::swap(watched_[e.watch], watched_.back());
+        watched_[e.watch].entry->watch = e.watch;
+        watched_.pop_back();
     } else if (e.role == Role::member) {
         BodyEntry& b = entry(*e.collider->attached_);
         take_out(b);
         std::erase(b.members, &e);
+    } else {
+        std::erase(left_out_, &e);
     }
     e.role = Role::parked;
 }
 
 void PhysicsScene::sync_standalone(ColliderEntry& e) {
-    if (!e.stamp.changed()) return;
     Collider& c = *e.collider;
     if (nearest_body(c) != c.attached_ || c.transform().lossy_scale() != e.shape_scale) {
         unplace(e);
@@ -192,7 +199,7 @@ void PhysicsScene::sync_standalone(ColliderEntry& e) {
     if (!c.is_trigger()) wake_touching(*e.object);
     e.object->setWorldTransform(shape_pose(c));
     dynamics_.updateSingleAabb(e.object.get());
-    e.stamp.capture(c.object());
+    watched_[e.watch].stamp.capture(c.object());
 }
 
 void PhysicsScene::add(RigidBody& body) {
@@ -388,14 +395,17 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
 
 void PhysicsScene::sync_from_transforms() {
     for (auto& b : bodies_) sync_body(*b);
-    for (auto& e : colliders_) {
-        if (e->role == Role::standalone) {
-            sync_standalone(*e);
-        } else if (e->role == Role::parked && e->collider->attached_ &&
-                   nearest_body(*e->collider) != e->collider->attached_) {
-            // A mesh left out of a dynamic body may have been moved away from it.
-            place(*e);
-        }
+    // Syncing may re-place a collider, which reorders watched_: collect first.
+    std::vector<ColliderEntry*> moved;
+    for (const Watch& w : watched_) {
+        if (w.stamp.changed()) moved.push_back(w.entry);
+    }
+    for (ColliderEntry* e : moved) sync_standalone(*e);
+    // A mesh left out of a dynamic body may since have been moved away from it.
+    for (ColliderEntry* e : std::vector<ColliderEntry*>(left_out_)) {
+        if (nearest_body(*e->collider) == e->collider->attached_) continue;
+        unplace(*e);
+        place(*e);
     }
 }
 

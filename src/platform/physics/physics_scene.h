@@ -84,7 +84,15 @@ private:
         Vec3 shape_scale{0.0f};
         Role role = Role::parked;
         std::unique_ptr<btCollisionObject> object;  // when standalone
-        PoseStamp stamp;  // standalone: up to the root; member: up to the body's object
+        std::size_t watch = 0;  // when standalone: its place in watched_
+        PoseStamp stamp;        // when a member: the pose up to the body's object
+    };
+
+    // A standalone collider's pose as Bullet has it. These sit together so that the check
+    // every query makes runs through memory in order.
+    struct Watch {
+        PoseStamp stamp;
+        ColliderEntry* entry;
     };
 
     struct BodyEntry {
@@ -130,6 +138,8 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<Watch> watched_;
+    std::vector<ColliderEntry*> left_out_;  // meshes under a dynamic body
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     ContactTracker contacts_;
 };

@@ -1,0 +1,171 @@
+#include "app/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/cal_board_score.h"
+#include "core/InGameGUI.h"
+#include "platform/engine/world.h"
+#include "platform/input/device.h"
+#include "platform/input/input.h"
+#include "platform/media/camera.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/MouseLook.h"
+#include "weapon/golden_effect_controller.h"
+
+namespace bc {
+
+namespace {
+
+constexpr int bot_finger = 7;
+// The most the bot's finger moves in one frame, in pixels: fast, but a hand's speed.
+constexpr float max_drag_per_frame = 40.0f;
+constexpr double press_pause = 0.3;
+constexpr float steer_gain = 0.2f;
+
+Gun* current_gun(Object& player) {
+    GunHanddle* holder = player.get<GunHanddle>();
+    return holder ? holder->CurrentGun.get() : nullptr;
+}
+
+bool gun_ready(World& world, const Gun& gun) {
+    return gun.gunState == 0 && gun.AmmoIn >= 1 && world.time().now > gun.timefire + gun.FireRate;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(float skill, std::uint64_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed ^ 0x5eedb07ull) {}
+
+bool AutoplayBot::press_if_shown(World& world, const char* object_name) {
+    Object* target = world.find(object_name);
+    return target && world.system<Ui>().press(*target);
+}
+
+void AutoplayBot::lift_finger(World& world) {
+    if (!finger_down_) return;
+    world.system<Input>().touch_up(bot_finger);
+    finger_down_ = false;
+}
+
+void AutoplayBot::choose_target(World& world, const Vec3& eye) {
+    aim_.reset();
+    const Physics& physics = world.system<Physics>();
+    Camera* camera = Camera::main(world);
+    const Vec3 forward = camera ? camera->transform().forward() : math::forward;
+    float best = 1e9f;
+    for (Object* head : world.find_all_with_tag("head")) {
+        Object* board = head->transform().parent();
+        if (!board) continue;
+        const Vec3 centre = head->transform().position();
+        const Vec3 to = centre - eye;
+        auto hit = physics.raycast(eye, glm::normalize(to), glm::length(to) + 1.0f, ~(1u << 8));
+        if (!hit || hit->object != board) continue;  // out of sight behind something
+        const float off = math::angle(forward, to);
+        if (off >= best) continue;
+        best = off;
+        const cal_board_score* rings = board->get<cal_board_score>();
+        Aim aim;
+        aim.board = board->ref();
+        aim.ring_radius = rings && !rings->distances.empty() ? rings->distances.back() : 1.0f;
+        // The aim point is off the centre, inside a disc that shrinks as the skill grows.
+        const float reach = aim.ring_radius * 1.4f * (1.0f - skill_) * std::sqrt(random_.value());
+        const float turn = random_.range(0.0f, 6.2831853f);
+        const Transform& t = board->transform();
+        aim.point = centre + (t.right() * std::cos(turn) + t.up() * std::sin(turn)) * reach;
+        aim_ = aim;
+    }
+}
+
+void AutoplayBot::steer(World& world, const Vec3& eye, const Vec3& forward, float fov) {
+    // Steers on what the camera shows, sway and kick included, a fraction of the error a frame:
+    // the look control smooths the drag, so a hand that chased the whole error would overshoot.
+    const Vec3 d = glm::normalize(aim_->point - eye);
+    const float yaw_error = math::delta_angle(glm::degrees(std::atan2(forward.x, forward.z)),
+                                              glm::degrees(std::atan2(d.x, d.z)));
+    const float pitch_error = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))) -
+                              glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+    const float per_pixel = fov / 600.0f * std::max(MouseLook::sensitivity, 0.05f);
+    Vec2 move = Vec2(yaw_error, pitch_error) * (steer_gain / per_pixel);
+    move = glm::clamp(move, Vec2(-max_drag_per_frame), Vec2(max_drag_per_frame));
+    if (std::abs(move.x) < 0.05f && std::abs(move.y) < 0.05f) return;
+
+    const Device& device = world.system<Device>();
+    const Vec2 screen = device.screen_size();
+    Input& input = world.system<Input>();
+    // The finger works in the left part of the screen, clear of the fire button and the slider.
+    const bool off_pad = finger_.x < screen.x * 0.1f || finger_.x > screen.x * 0.6f || finger_.y < screen.y * 0.2f ||
+                         finger_.y > screen.y * 0.8f;
+    if (finger_down_ && off_pad) lift_finger(world);
+    if (!finger_down_) {
+        finger_ = Vec2(screen.x * 0.35f, screen.y * 0.5f);
+        input.touch_down(bot_finger, finger_);
+        finger_down_ = true;
+        return;
+    }
+    finger_ += move;
+    input.touch_move(bot_finger, finger_);
+}
+
+bool AutoplayBot::cross_hair_on_aim(World& world, float tolerance) {
+    Camera* camera = Camera::main(world);
+    Object* board = aim_->board.get();
+    if (!camera || !board) return false;
+    const Vec3 origin = camera->transform().position();
+    const Vec3 dir = camera->transform().forward();
+    const Vec3 normal = board->transform().forward();
+    const float facing = glm::dot(dir, normal);
+    if (std::abs(facing) < 1e-4f) return false;
+    const float along = glm::dot(aim_->point - origin, normal) / facing;
+    return along > 0.0f && glm::length(origin + dir * along - aim_->point) <= tolerance;
+}
+
+void AutoplayBot::drive(World& world) {
+    if (world.scene_name() != "1") {
+        lift_finger(world);
+        aim_.reset();
+        return;
+    }
+    const double now = world.time().real_now;
+    if (now < next_action_) return;
+    Object* rules = world.find_with_tag("ingamegui");
+    InGameGUI* gui = rules ? rules->get<InGameGUI>() : nullptr;
+    if (!gui) return;
+    if (gui->Mode == -1) {
+        if (press_if_shown(world, "tap_to_start")) next_action_ = now + press_pause;
+        return;
+    }
+    Object* player = world.find_with_tag("Player");
+    MouseLook* look = player ? player->get<MouseLook>() : nullptr;
+    Gun* gun = player ? current_gun(*player) : nullptr;
+    Camera* camera = Camera::main(world);
+    if (gui->Mode != 0 || gui->is_game_ended || golden_effect_controller::is_golden_bullet || !look || !gun ||
+        !camera || !look->is_flag_ignore_limit) {
+        lift_finger(world);
+        return;
+    }
+    const Vec3 eye = camera->transform().position();
+    if (!aim_ || !aim_->board) choose_target(world, eye);
+    if (!aim_) {
+        lift_finger(world);
+        return;
+    }
+    steer(world, eye, camera->transform().forward(), camera->field_of_view);
+    const float off = math::angle(camera->transform().forward(), aim_->point - eye);
+    if (!Gun::Zooming) {
+        if (off < 3.0f && gun_ready(world, *gun) && press_if_shown(world, "zoom_btn")) next_action_ = now + press_pause;
+        return;
+    }
+    const float tolerance = aim_->ring_radius * (0.04f + 0.2f * (1.0f - skill_));
+    if (gun_ready(world, *gun) && cross_hair_on_aim(world, tolerance)) {
+        lift_finger(world);
+        if (press_if_shown(world, "shoot_btn")) {
+            aim_.reset();
+            next_action_ = now + press_pause;
+        }
+    }
+}
+
+}  // namespace bc

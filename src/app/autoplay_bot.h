@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/engine/object_ref.h"
+#include "platform/engine/random.h"
+#include "platform/engine/math.h"
+
+namespace bc {
+
+class World;
+class Gun;
+class MouseLook;
+
+// The built-in player for tests, benchmarks and demonstrations. It plays through the same
+// input a person gives: it taps start, drags the view towards the nearest board centre it can
+// see, zooms, waits for the sway to bring the cross-hair onto its aim point and fires, and
+// waits for the bolt. Its aim point is off the centre by an error that shrinks as the skill
+// (0 to 1) grows.
+class AutoplayBot {
+public:
+    AutoplayBot(float skill, std::uint64_t seed = 1);
+
+    // Looks at the scene and feeds this frame's input; call before each step.
+    void drive(World& world);
+
+private:
+    struct Aim {
+        ObjectRef board;
+        Vec3 point{0.0f};
+        float ring_radius = 1.0f;
+    };
+
+    bool press_if_shown(World& world, const char* object_name);
+    void choose_target(World& world, const Vec3& eye);
+    void steer(World& world, const Vec3& eye, const Vec3& forward, float fov);
+    bool cross_hair_on_aim(World& world, float tolerance);
+    void lift_finger(World& world);
+
+    float skill_;
+    Random random_;
+    std::optional<Aim> aim_;
+    bool finger_down_ = false;
+    Vec2 finger_{0.0f};
+    double next_action_ = 0.0;
+};
+
+}  // namespace bc

@@ -1,0 +1,68 @@
+#include "app/mission_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/GameManager.h"
+#include "core/InGameGUI.h"
+#include "core/time_controller.h"
+#include "platform/engine/world.h"
+#include "platform/services/settings_store.h"
+
+namespace bc {
+
+namespace {
+
+constexpr int levels_per_mission = 30;
+
+int stored_stars(World& world, int level) {
+    SettingsStore* store = world.service<SettingsStore>();
+    if (!store || level < 1) return 0;
+    const int mission = (level - 1) / levels_per_mission;
+    const char* key = mission == 0 ? "stars_value1" : mission == 1 ? "stars_value2" : "stars_value3";
+    const std::string stars = store->get_string(key);
+    const std::size_t at = static_cast<std::size_t>(level - mission * levels_per_mission);
+    return at < stars.size() && stars[at] >= '0' && stars[at] <= '9' ? stars[at] - '0' : 0;
+}
+
+}  // namespace
+
+std::string MissionOutcome::json_line() const {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["mode"] = mode;
+    j["won"] = won;
+    j["score"] = score;
+    j["required_score"] = required_score;
+    j["bullets_left"] = bullets_left;
+    j["good_shots"] = good_shots;
+    j["bonus_bullets"] = bonus_bullets;
+    // Rounded to centiseconds so the line does not depend on float printing.
+    j["time_left"] = std::round(static_cast<double>(time_left) * 100.0) / 100.0;
+    j["coins_earned"] = coins_earned;
+    j["stars_stored"] = stars_stored;
+    return j.dump();
+}
+
+std::optional<MissionOutcome> MissionReporter::poll(World& world) {
+    Object* rules = world.find_with_tag("ingamegui");
+    InGameGUI* gui = rules ? rules->get<InGameGUI>() : nullptr;
+    if (!gui || !gui->is_game_ended || gui == reported_.get()) return std::nullopt;
+    reported_ = gui->ref<InGameGUI>();
+    MissionOutcome o;
+    o.level = gui->gameMode == 1 ? 0 : gui->level_no;
+    o.mode = gui->gameMode == 1 ? "battle" : "mission";
+    o.won = gui->game_status;
+    o.score = gui->gameMode == 1 ? gui->playerRoundScore : gui->current_score;
+    o.required_score = gui->total_score_req;
+    o.bullets_left = gui->bullet_remaining;
+    o.good_shots = gui->current_more_than;
+    o.bonus_bullets = gui->add_bullets;
+    o.time_left = std::max(0.0f, time_controller::time_left);
+    o.coins_earned = gui->total_coins;
+    o.stars_stored = gui->gameMode == 1 ? 0 : stored_stars(world, gui->level_no);
+    return o;
+}
+
+}  // namespace bc

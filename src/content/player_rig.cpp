@@ -1,0 +1,159 @@
+#include "content/player_rig.h"
+
+#include <string>
+
+#include "content/rifle_templates.h"
+#include "content/widget_builders.h"
+#include "platform/media/camera.h"
+#include "platform/ui/slider.h"
+#include "weapon/FPSController.h"
+#include "weapon/FPSInputController.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/MouseLook.h"
+#include "weapon/Wind.h"
+#include "weapon/WindManager.h"
+#include "weapon/desktop_controls.h"
+#include "weapon/golden_bullet_setter.h"
+#include "weapon/guided_golden_shot.h"
+#include "weapon/sensitivity_value.h"
+#include "weapon/wind_display.h"
+
+namespace bc {
+
+namespace {
+
+// Where the rifle model rests in front of the view camera.
+const Vec3 rifle_rest{0.22f, -0.2f, 0.55f};
+
+struct Overlays {
+    Object* zoom_panel = nullptr;
+    Object* non_zoom_panel = nullptr;
+    Slider* zoom_slider = nullptr;
+};
+
+Overlays make_overlays(World& world, Object& canvas) {
+    Overlays o;
+    Image& scope = add_widget<Image>(world, "zoom_panel", {0, 0, 1280, 800}, &canvas, palette::clear);
+    scope.raycast_target = false;
+    scope.picture_name = "scope";
+    scope.object().set_tag("zoom_panel");
+    Slider& slider = add_widget<Slider>(world, "zoom_slider", {1180, 170, 56, 460}, &scope.object(), palette::button);
+    slider.direction = Slider::Direction::BottomToTop;
+    slider.set_range(0.0f, 1.0f);
+    slider.set_value_without_notify(0.5f);
+    scope.object().set_active(false);
+    o.zoom_panel = &scope.object();
+    o.zoom_slider = &slider;
+
+    Image& cross = add_widget<Image>(world, "non_zoom_panel", {620, 380, 40, 40}, &canvas, palette::white);
+    cross.raycast_target = false;
+    cross.picture_name = "crosshair";
+    o.non_zoom_panel = &cross.object();
+    return o;
+}
+
+Object& make_cameras(World& world, Object& player, Camera*& view, Camera*& gun_view) {
+    Object& main = world.create("FPSmain", &player);
+    Object& eye = world.create("MainCamera", &main);
+    eye.set_tag("MainCamera");
+    view = &eye.add<Camera>();
+    view->field_of_view = 40.0f;
+    Object& gun_eye = world.create("GunView", &eye);
+    gun_view = &gun_eye.add<Camera>();
+    gun_view->depth = 1.0f;
+    gun_view->clear_flags = ClearFlags::DepthOnly;
+    gun_view->field_of_view = 50.0f;
+    gun_view->near_clip = 0.05f;
+    return main;
+}
+
+void wire_rifle(Gun& gun, Camera& view, Object& shot_origin, const Overlays& o) {
+    gun.NormalCamera = view.ref<Camera>();
+    gun.zoom_panel = o.zoom_panel->ref();
+    gun.non_zoom_panel = o.non_zoom_panel->ref();
+    gun.zoom_slider = o.zoom_slider->ref<Slider>();
+    gun.golden_bullet_pos = shot_origin.ref();
+}
+
+void make_rifles(World& world, Object& eye, Camera& view, const Overlays& o, GunHanddle& holder) {
+    Object& shot_origin = world.create("golden_bullet_pos", &eye);
+    shot_origin.transform().set_local_position({0.0f, -0.05f, 1.2f});
+    holder.Guns.emplace_back();  // rifle numbers start at 1
+    for (int number = 1; number <= rifle_count; ++number) {
+        Object& rifle = make_rifle(world, number);
+        rifle.transform().set_parent(&eye, false);
+        rifle.transform().set_local_position(rifle_rest);
+        rifle.add<Wind>();
+        Gun& gun = *rifle.get<Gun>();
+        wire_rifle(gun, view, shot_origin, o);
+        holder.Guns.push_back(gun.ref<Gun>());
+    }
+}
+
+Object& make_buttons(World& world, Object& player, Object& hud, const Overlays& o) {
+    Button& fire = add_button(world, "shoot_btn", {1090, 610, 160, 160}, &hud, "FIRE", player, "shoot_pressed");
+    Button& zoom = add_button(world, "zoom_btn", {1090, 450, 160, 120}, &hud, "SCOPE", player, "zoom_pressed");
+    desktop_controls& keys = world.create("desktop_controls").add<desktop_controls>();
+    keys.fire_button = fire.ref<Button>();
+    keys.zoom_button = zoom.ref<Button>();
+    keys.zoom_slider = o.zoom_slider->ref<Slider>();
+    return fire.object();
+}
+
+void make_wind(World& world, Object& hud) {
+    world.create("wind_manager").add<WindManager>();
+    Image& arrow = add_widget<Image>(world, "wind_arrow", {600, 90, 80, 80}, &hud, palette::white);
+    arrow.picture_name = "wind_arrow";
+    arrow.raycast_target = false;
+    Text& strength = add_label(world, "wind_strength", {560, 170, 160, 36}, &arrow.object(), "", 26);
+    strength.rect = {-40, 80, 160, 36};
+    wind_display& display = arrow.object().add<wind_display>();
+    display.arrow = arrow.ref<Image>();
+    display.strength_text = strength.ref<Text>();
+}
+
+void make_sensitivity_setting(World& world, Object* panel) {
+    if (!panel) return;
+    add_label(world, "sensitivity_caption", {60, 430, 220, 40}, panel, "Sensitivity", 24, TextAnchor::MiddleLeft);
+    Slider& slider = add_widget<Slider>(world, "sen_slider", {290, 438, 250, 26}, panel, palette::button);
+    slider.set_range(0.0f, 1.0f);
+    sensitivity_value& setting = slider.object().add<sensitivity_value>();
+    setting.sen_slider = slider.ref<Slider>();
+    slider.bind(slider.object(), "on_slider_change");
+}
+
+}  // namespace
+
+Object& make_player_rig(World& world, RigInterface& ui) {
+    Object& player = world.create("Player");
+    player.set_tag("Player");
+    Camera* view = nullptr;
+    Camera* gun_view = nullptr;
+    Object& main = make_cameras(world, player, view, gun_view);
+    const Overlays overlays = make_overlays(world, ui.canvas);
+
+    MouseLook& look = player.add<MouseLook>();
+    look.slider_obj = overlays.zoom_slider->object().ref();
+    look.slider_tex = overlays.zoom_slider->ref<Widget>();
+    player.add<FPSInputController>();
+    GunHanddle& holder = player.add<GunHanddle>();
+    holder.FPScamera = view->ref<Camera>();
+    FPSController& rig = player.add<FPSController>();
+    rig.FPSCamera = view->ref<Camera>();
+    rig.FPSmain = main.ref();
+    rig.GunView = gun_view->ref<Camera>();
+
+    make_rifles(world, view->object(), *view, overlays, holder);
+    ui.fire_button = &make_buttons(world, player, ui.hud, overlays);
+    make_wind(world, ui.hud);
+    make_sensitivity_setting(world, ui.start_panel);
+
+    guided_golden_shot& guide = world.create("guided_golden_shot").add<guided_golden_shot>();
+    guide.player = player.ref();
+    guide.objs_to_disable = {ui.hud.ref()};
+    world.create("golden_bullet_setter").add<golden_bullet_setter>();
+    return player;
+}
+
+}  // namespace bc

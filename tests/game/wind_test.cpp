@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/array_start_pos.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "support/test_world.h"
+#include "weapon/Wind.h"
+#include "weapon/WindManager.h"
+#include "weapon/wind_display.h"
+
+namespace bc {
+namespace {
+
+using test::TestWorld;
+
+// Stands in for the rifle: counts the draws it is asked for.
+class WindReceiver : public Behaviour {
+    BC_BEHAVIOUR(WindReceiver, Behaviour)
+
+public:
+    int draws = 0;
+    void UpdateWind() { ++draws; }
+};
+BC_MESSAGES(WindReceiver, BC_HANDLER(WindReceiver, UpdateWind))
+
+// A mission scene as far as the wind goes: the level record, the manager and the rifle
+// carrying a fake receiver and the real Wind.
+struct WindScene {
+    TestWorld t;
+    WindReceiver* receiver = nullptr;
+    Wind* wind = nullptr;
+    WindManager* manager = nullptr;
+
+    explicit WindScene(bool is_wind) {
+        Wind::instance = {};
+        t.build([&](World& w) {
+            Object& env = w.create("env");
+            env.set_tag("env");
+            env.add<array_start_pos>().is_wind = is_wind;
+            Object& gun = w.create("rifle");
+            gun.set_tag("gun");
+            receiver = &gun.add<WindReceiver>();
+            wind = &gun.add<Wind>();
+            manager = &w.create("wind_manager").add<WindManager>();
+        });
+    }
+};
+
+TEST(Wind, WindyLevelDrawsExactlyOnceAFrameAfterTheStart) {
+    WindScene s(true);
+    std::vector<ShootingWind> heard;
+    s.wind->onWindUpdate.push_back([&](Vec3 direction, float intensity) { heard.push_back({direction, intensity}); });
+
+    s.t.step();
+    EXPECT_EQ(s.receiver->draws, 0);
+    s.t.step();
+    EXPECT_EQ(s.receiver->draws, 1);
+    s.t.step(60);
+    EXPECT_EQ(s.receiver->draws, 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(s.manager->min_wind_x, -50.0f);
+    EXPECT_EQ(s.manager->max_wind_y, 50.0f);
+
+    const ShootingWind& drawn = heard.front();
+    EXPECT_NEAR(glm::length(drawn.direction), 1.0f, 1e-5f);
+    EXPECT_EQ(drawn.direction.z, 0.0f);
+    EXPECT_GE(drawn.intensity, s.wind->minWindIntensity);
+    EXPECT_LE(drawn.intensity, s.wind->maxWindIntensity);
+    EXPECT_EQ(s.wind->_gameWind.direction, drawn.direction);
+    EXPECT_EQ(s.wind->_gameWind.intensity, drawn.intensity);
+}
+
+TEST(Wind, CalmLevelNeverDraws) {
+    WindScene s(false);
+    s.t.step(120);
+    EXPECT_EQ(s.receiver->draws, 0);
+    EXPECT_EQ(s.wind->_gameWind.intensity, 0.0f);
+    EXPECT_FALSE(s.t.logged("has no receiver"));
+}
+
+TEST(Wind, WindUpdateGivesTheLargerNormalisedComponent) {
+    WindScene s(true);
+    s.t.step();
+    struct Case {
+        float x, y, strength;
+    };
+    for (const Case& c : {Case{50.0f, -20.0f, 1.0f}, Case{0.0f, 0.0f, 0.0f}, Case{-25.0f, 10.0f, 0.5f},
+                          Case{5.0f, -40.0f, 0.8f}}) {
+        s.manager->WindUpdate(c.x, c.y);
+        EXPECT_NEAR(s.manager->windIntensity, c.strength, 1e-6f) << c.x << ", " << c.y;
+    }
+}
+
+TEST(Wind, SwitchedOffWindDrawsNothingAndTellsNoOne) {
+    WindScene s(true);
+    s.wind->haveWind = false;
+    int heard = 0;
+    s.wind->onWindUpdate.push_back([&](Vec3, float) { ++heard; });
+    s.t.step(3);
+    EXPECT_EQ(s.receiver->draws, 1);
+    EXPECT_EQ(heard, 0);
+}
+
+TEST(Wind, InstanceIsTheLastWindAndEmptiesWhenItGoes) {
+    WindScene s(true);
+    EXPECT_EQ(Wind::instance.get(), s.wind);
+    s.t.world().destroy(s.wind->object());
+    s.t.step();
+    EXPECT_EQ(Wind::instance.get(), nullptr);
+}
+
+// The HUD read-out beside a real Wind on the rifle.
+struct DisplayScene {
+    TestWorld t;
+    Wind* wind = nullptr;
+    Object* display_obj = nullptr;
+    wind_display* display = nullptr;
+    Text* text = nullptr;
+
+    explicit DisplayScene(bool is_wind) {
+        Wind::instance = {};
+        t.build([&](World& w) {
+            Object& env = w.create("env");
+            env.set_tag("env");
+            env.add<array_start_pos>().is_wind = is_wind;
+            Object& gun = w.create("rifle");
+            gun.set_tag("gun");
+            wind = &gun.add<Wind>();
+            w.create("wind_manager").add<WindManager>();
+            display_obj = &w.create("wind_display");
+            display = &display_obj->add<wind_display>();
+            Object& arrow = w.create("arrow", display_obj);
+            Object& label = w.create("strength", display_obj);
+            display->arrow = arrow.add<Image>().ref<Image>();
+            text = &label.add<Text>();
+            display->strength_text = text->ref<Text>();
+        });
+    }
+};
+
+TEST(Wind, DisplayShowsTheDrawnWind) {
+    DisplayScene s(true);
+    s.t.world().random().feed({0.0, 1.0, 36.6});
+    s.t.step();
+    EXPECT_FALSE(s.display_obj->active_self());
+    s.t.step();
+    EXPECT_TRUE(s.display_obj->active_self());
+    EXPECT_NEAR(s.display->arrow_angle, 90.0f, 1e-4f);
+    EXPECT_EQ(s.text->text, "Wind 37");
+
+    struct Case {
+        Vec3 direction;
+        float angle;
+    };
+    for (const Case& c : {Case{{1.0f, 0.0f, 0.0f}, 0.0f}, Case{{-1.0f, 0.0f, 0.0f}, 180.0f},
+                          Case{{0.0f, -1.0f, 0.0f}, -90.0f}, Case{{0.7071f, 0.7071f, 0.0f}, 45.0f}}) {
+        s.display->show_wind(c.direction, 10.2f);
+        EXPECT_NEAR(s.display->arrow_angle, c.angle, 1e-3f);
+    }
+    EXPECT_EQ(s.text->text, "Wind 10");
+}
+
+TEST(Wind, DisplayStaysHiddenOnACalmLevel) {
+    DisplayScene s(false);
+    s.t.step(60);
+    EXPECT_FALSE(s.display_obj->active_self());
+    EXPECT_EQ(s.text->text, "");
+}
+
+TEST(Wind, DisplayHearsTheRifleChosenAfterItStarted) {
+    DisplayScene s(true);
+    Object* spare = nullptr;
+    s.t.world().begin_build();
+    spare = &s.t.world().create("spare_rifle");
+    spare->set_tag("gun");
+    Wind& spare_wind = spare->add<Wind>();
+    s.t.world().end_build();
+    s.t.step();
+    // The holder switches to the spare rifle before the draw.
+    s.wind->object().set_active(false);
+    s.t.step();
+    EXPECT_GT(spare_wind._gameWind.intensity, 0.0f);
+    EXPECT_EQ(s.wind->_gameWind.intensity, 0.0f);
+    EXPECT_TRUE(s.display_obj->active_self());
+}
+
+TEST(Wind, RemovedDisplayIsNotCalled) {
+    DisplayScene s(true);
+    s.t.step();
+    s.t.world().destroy(*s.display_obj);
+    s.t.step(2);
+    EXPECT_EQ(s.wind->onWindUpdate.size(), 1u);
+    EXPECT_GT(s.wind->_gameWind.intensity, 0.0f);
+}
+
+}  // namespace
+}  // namespace bc
