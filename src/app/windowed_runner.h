@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include "app/window_options.h"
+
+namespace bc {
+
+class World;
+
+// What the program does around the frames of a windowed run; each part is optional.
+struct FrameHooks {
+    // Once the window and the sound device are up: the place to load the first scene, so its
+    // first sounds are heard and its first layout sees the real screen size.
+    std::function<void()> start;
+    std::function<void()> before_step;  // before each world step (scripts, the bot)
+    std::function<void()> after_step;   // after each world step (reports)
+    std::function<bool()> finished;     // true ends the run, as closing the window does
+};
+
+// Plays `world` in a window until the window is closed or the frame limit is reached: each
+// frame polls the window's events into the input, steps the world by the real time of the
+// frame before (at most 0.1 s, so a stall does not throw the game far ahead), draws the scene
+// and then the interface, and shows it. With a screenshot file, frame N of --frames N is saved
+// as a PNG before it is shown. Returns the exit code; problems go to `err`.
+// A build without a window says so and returns 2.
+int run_windowed(World& world, const WindowOptions& options, std::ostream& err, const FrameHooks& hooks = {});
+
+}  // namespace bc

@@ -1,0 +1,297 @@
+#include "platform/front/imgui_draw.h"
+
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <stdexcept>
+
+#include "platform/engine/world.h"
+#include "platform/front/text_block.h"
+#include "platform/front/window.h"
+#include "platform/input/device.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+
+namespace bc::front {
+
+namespace {
+
+// Text sizes, in design units, of interface parts that carry no size of their own.
+constexpr float gui_font_size = 18.0f;
+constexpr float dropdown_font_share = 0.5f;  // of the dropdown's height
+
+ImU32 to_u32(const Vec4& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                                 std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+ImTextureID texture_id(GLuint texture) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)); }
+
+ImVec2 lerp(ImVec2 a, ImVec2 b, ImVec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+// The tint a button gives the image it sits on while held or switched off.
+Colour state_tint(const Button& button) {
+    if (!button.interactable) return button.disabled_tint;
+    return button.pressed() ? button.pressed_tint : Colour(1.0f);
+}
+
+// The part of a picture (or plain rect) swept clockwise from twelve o'clock through
+// `amount` of a full turn, as a fan of triangles from the centre to the rect's edge. The
+// corners the sweep passes are points of the fan, so its outline follows the rect exactly.
+void radial_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec2 uv_min, ImVec2 uv_max, float amount, ImU32 colour) {
+    const float sweep = amount * 2.0f * std::numbers::pi_v<float>;
+    const ImVec2 half{(max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f};
+    if (sweep <= 0.0f || half.x <= 0.0f || half.y <= 0.0f) return;
+    const float corner = std::atan2(half.x, half.y);
+    const float pi = std::numbers::pi_v<float>;
+    std::vector<float> angles = {0.0f};
+    for (float a : {corner, pi - corner, pi + corner, 2.0f * pi - corner}) {
+        if (a < sweep) angles.push_back(a);
+    }
+    angles.push_back(sweep);
+
+    const ImVec2 centre{min.x + half.x, min.y + half.y};
+    auto edge_point = [&](float angle) {
+        const float dx = std::sin(angle);
+        const float dy = -std::cos(angle);
+        const float tx = std::abs(dx) > 1e-6f ? half.x / std::abs(dx) : 1e9f;
+        const float ty = std::abs(dy) > 1e-6f ? half.y / std::abs(dy) : 1e9f;
+        const float t = std::min(tx, ty);
+        return ImVec2(centre.x + dx * t, centre.y + dy * t);
+    };
+    auto uv_of = [&](ImVec2 p) {
+        return lerp(uv_min, uv_max, ImVec2((p.x - min.x) / (max.x - min.x), (p.y - min.y) / (max.y - min.y)));
+    };
+    const int triangles = static_cast<int>(angles.size()) - 1;
+    list.PrimReserve(triangles * 3, triangles * 3);
+    for (int i = 0; i < triangles; ++i) {
+        const ImVec2 a = edge_point(angles[static_cast<std::size_t>(i)]);
+        const ImVec2 b = edge_point(angles[static_cast<std::size_t>(i) + 1]);
+        list.PrimVtx(centre, uv_of(centre), colour);
+        list.PrimVtx(a, uv_of(a), colour);
+        list.PrimVtx(b, uv_of(b), colour);
+    }
+}
+
+}  // namespace
+
+ImVec2 ImGuiDraw::Frame::to_window(Vec2 design_point) const {
+    const Vec2 s = ui->to_screen(design_point);
+    return {s.x, window_height - s.y};
+}
+
+ImGuiDraw::ImGuiDraw(Window& window, std::ostream& err) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    // ImGui only draws here; the game reads the mouse through its own input, so ImGui must not
+    // change the cursor either.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    fonts_ = std::make_unique<FontSet>(err);
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.gl_context()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui::DestroyContext();
+        throw std::runtime_error("cannot start the interface drawing");
+    }
+}
+
+ImGuiDraw::~ImGuiDraw() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+ImTextureID ImGuiDraw::white_texture() const { return ImGui::GetIO().Fonts->TexID; }
+
+void ImGuiDraw::draw(World& world) {
+    textures_.collect();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+
+    Ui& ui = world.system<Ui>();
+    const Frame frame{&ui, static_cast<float>(world.system<Device>().screen_height), ui.scale()};
+    ImDrawList& back = *ImGui::GetBackgroundDrawList();
+    open_dropdowns_.clear();
+    for (const PlacedWidget& placed : ui.layout()) draw_widget(back, frame, placed);
+    // An open dropdown's list lies over every widget.
+    for (const Dropdown* dropdown : open_dropdowns_) draw_dropdown_list(back, frame, *dropdown);
+    ImDrawList& front = *ImGui::GetForegroundDrawList();
+    for (const GuiItem& item : ui.gui().items()) draw_gui_item(front, frame, item);
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWidget& placed) {
+    if (placed.clip) list.PushClipRect(frame.min(*placed.clip), frame.max(*placed.clip), true);
+    const Widget& w = *placed.widget;
+    if (const auto* image = dynamic_cast<const Image*>(&w)) {
+        draw_image(list, frame, *image, placed.rect);
+    } else if (const auto* button = dynamic_cast<const Button*>(&w)) {
+        draw_button(list, frame, *button, placed.rect);
+    } else if (const auto* text = dynamic_cast<const Text*>(&w)) {
+        draw_text(list, frame, *text, placed.rect);
+    } else if (const auto* slider = dynamic_cast<const Slider*>(&w)) {
+        draw_slider(list, frame, *slider, placed.rect);
+    } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&w)) {
+        draw_dropdown(list, frame, *dropdown, placed.rect);
+    }
+    if (placed.clip) list.PopClipRect();
+}
+
+void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& image, const Rect& rect) {
+    Colour colour = image.colour;
+    if (const Button* button = image.object().get<Button>(); button && button->visible()) colour *= state_tint(*button);
+    const GLuint picture = textures_.get(image.picture);
+    const ImTextureID texture = picture ? texture_id(picture) : white_texture();
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    const ImVec2 uv_min = picture ? ImVec2(0.0f, 0.0f) : white;
+    const ImVec2 uv_max = picture ? ImVec2(1.0f, 1.0f) : white;
+    ImVec2 min = frame.min(rect);
+    ImVec2 max = frame.max(rect);
+    const ImU32 c = to_u32(colour);
+    const float amount = image.fill_amount();
+    switch (image.fill_method) {
+        case FillMethod::None:
+            list.AddImage(texture, min, max, uv_min, uv_max, c);
+            break;
+        case FillMethod::Horizontal:
+            if (amount <= 0.0f) break;
+            max.x = min.x + (max.x - min.x) * amount;
+            list.AddImage(texture, min, max, uv_min, ImVec2(uv_min.x + (uv_max.x - uv_min.x) * amount, uv_max.y), c);
+            break;
+        case FillMethod::Radial360:
+            list.PushTextureID(texture);
+            radial_fill(list, min, max, uv_min, uv_max, amount, c);
+            list.PopTextureID();
+            break;
+    }
+}
+
+void ImGuiDraw::draw_button(ImDrawList& list, const Frame& frame, const Button& button, const Rect& rect) {
+    // A button on an image tints that image; a bare one draws itself.
+    if (button.object().get<Image>()) return;
+    list.AddRectFilled(frame.min(rect), frame.max(rect), to_u32(button.tint()), 4.0f * frame.scale);
+}
+
+void ImGuiDraw::draw_text(ImDrawList& list, const Frame& frame, const Text& text, const Rect& rect) {
+    draw_label(list, frame, text.text, static_cast<float>(text.font_size), rect, text.alignment, text.colour);
+}
+
+void ImGuiDraw::draw_label(ImDrawList& list, const Frame& frame, std::string_view text, float design_size,
+                           const Rect& rect, TextAnchor anchor, const Vec4& colour) {
+    const float pixels = design_size * frame.scale;
+    draw_text_block(list, *fonts_->pick(pixels), pixels, text, frame.min(rect), frame.max(rect), anchor, to_u32(colour));
+}
+
+void ImGuiDraw::draw_slider(ImDrawList& list, const Frame& frame, const Slider& slider, const Rect& rect) {
+    const bool horizontal =
+        slider.direction == Slider::Direction::LeftToRight || slider.direction == Slider::Direction::RightToLeft;
+    const bool reversed =
+        slider.direction == Slider::Direction::RightToLeft || slider.direction == Slider::Direction::BottomToTop;
+    const ImVec2 min = frame.min(rect);
+    const ImVec2 max = frame.max(rect);
+    const float t = reversed ? 1.0f - slider.normalized_value() : slider.normalized_value();
+    const float thickness = (horizontal ? max.y - min.y : max.x - min.x);
+    const float track = thickness * 0.3f;
+    const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const ImVec2 track_min = horizontal ? ImVec2(min.x, centre.y - track * 0.5f) : ImVec2(centre.x - track * 0.5f, min.y);
+    const ImVec2 track_max = horizontal ? ImVec2(max.x, centre.y + track * 0.5f) : ImVec2(centre.x + track * 0.5f, max.y);
+    const ImVec2 handle = horizontal ? ImVec2(min.x + (max.x - min.x) * t, centre.y)
+                                     : ImVec2(centre.x, min.y + (max.y - min.y) * t);
+    const Vec4 c = slider.colour * (slider.interactable ? Vec4(1.0f) : Vec4(0.78f, 0.78f, 0.78f, 0.5f));
+    list.AddRectFilled(track_min, track_max, to_u32(Vec4(0.15f, 0.15f, 0.15f, 0.8f * c.a)), track * 0.5f);
+    // The filled part runs from the end the minimum sits at up to the handle.
+    const ImVec2 fill_min = horizontal ? ImVec2(reversed ? handle.x : track_min.x, track_min.y)
+                                       : ImVec2(track_min.x, reversed ? handle.y : track_min.y);
+    const ImVec2 fill_max = horizontal ? ImVec2(reversed ? track_max.x : handle.x, track_max.y)
+                                       : ImVec2(track_max.x, reversed ? track_max.y : handle.y);
+    list.AddRectFilled(fill_min, fill_max, to_u32(Vec4(Vec3(c) * 0.75f, c.a)), track * 0.5f);
+    list.AddCircleFilled(handle, thickness * 0.5f, to_u32(c));
+}
+
+void ImGuiDraw::draw_dropdown(ImDrawList& list, const Frame& frame, const Dropdown& dropdown, const Rect& rect) {
+    const ImVec2 min = frame.min(rect);
+    const ImVec2 max = frame.max(rect);
+    list.AddRectFilled(min, max, to_u32(dropdown.colour), 3.0f * frame.scale);
+    list.AddRect(min, max, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.35f * dropdown.colour.a)), 3.0f * frame.scale);
+    const float pad = rect.h * 0.25f;
+    const Rect caption{rect.x + pad, rect.y, std::max(0.0f, rect.w - rect.h - pad), rect.h};
+    draw_label(list, frame, dropdown.caption(), rect.h * dropdown_font_share, caption, TextAnchor::MiddleLeft,
+               Vec4(0.1f, 0.1f, 0.1f, dropdown.colour.a));
+    // The arrow points down while closed, up while open.
+    const Vec2 c{rect.x + rect.w - rect.h * 0.5f, rect.y + rect.h * 0.5f};
+    const float s = rect.h * 0.15f;
+    const float flip = dropdown.is_open() ? -1.0f : 1.0f;
+    list.AddTriangleFilled(frame.to_window({c.x - s, c.y - s * 0.5f * flip}), frame.to_window({c.x + s, c.y - s * 0.5f * flip}),
+                           frame.to_window({c.x, c.y + s * 0.7f * flip}), to_u32(Vec4(0.2f, 0.2f, 0.2f, dropdown.colour.a)));
+    if (dropdown.is_open()) open_dropdowns_.push_back(&dropdown);
+}
+
+void ImGuiDraw::draw_dropdown_list(ImDrawList& list, const Frame& frame, const Dropdown& dropdown) {
+    const Rect whole = dropdown.list_rect();
+    list.AddRectFilled(frame.min(whole), frame.max(whole), to_u32(Vec4(0.97f, 0.97f, 0.97f, 1.0f)));
+    list.AddRect(frame.min(whole), frame.max(whole), to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.4f)));
+    const auto& options = dropdown.options();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const Rect item = dropdown.item_rect(static_cast<int>(i));
+        if (static_cast<int>(i) == dropdown.value()) {
+            list.AddRectFilled(frame.min(item), frame.max(item), to_u32(Vec4(0.75f, 0.85f, 1.0f, 1.0f)));
+        }
+        const float pad = item.h * 0.25f;
+        draw_label(list, frame, options[i], item.h * dropdown_font_share, {item.x + pad, item.y, item.w - 2 * pad, item.h},
+                   TextAnchor::MiddleLeft, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    }
+}
+
+void ImGuiDraw::draw_picture(ImDrawList& list, const std::shared_ptr<Picture>& picture, ImVec2 min, ImVec2 max,
+                             ImU32 colour) {
+    if (const GLuint texture = textures_.get(picture)) list.AddImage(texture_id(texture), min, max, {0, 0}, {1, 1}, colour);
+}
+
+void ImGuiDraw::draw_gui_item(ImDrawList& list, const Frame& frame, const GuiItem& item) {
+    const ImVec2 min = frame.min(item.rect);
+    const ImVec2 max = frame.max(item.rect);
+    const Vec4 tint = item.colour * Vec4(1.0f, 1.0f, 1.0f, item.enabled ? 1.0f : 0.5f);
+    const float rounding = 3.0f * frame.scale;
+    switch (item.kind) {
+        case GuiKind::Button:
+        case GuiKind::RepeatButton: {
+            const Vec4 face = item.held ? Vec4(0.42f, 0.42f, 0.46f, 0.95f) : Vec4(0.24f, 0.24f, 0.27f, 0.9f);
+            list.AddRectFilled(min, max, to_u32(face * tint), rounding);
+            list.AddRect(min, max, to_u32(Vec4(0.6f, 0.6f, 0.65f, 0.9f) * tint), rounding);
+            if (item.picture) {
+                const float pad = 4.0f * frame.scale;
+                draw_picture(list, item.picture, {min.x + pad, min.y + pad}, {max.x - pad, max.y - pad}, to_u32(tint));
+            }
+            draw_label(list, frame, item.label, gui_font_size, item.rect, TextAnchor::MiddleCenter, tint);
+            break;
+        }
+        case GuiKind::Label:
+            draw_label(list, frame, item.label, gui_font_size, item.rect, TextAnchor::UpperLeft, tint);
+            break;
+        case GuiKind::Box: {
+            list.AddRectFilled(min, max, to_u32(Vec4(0.08f, 0.08f, 0.1f, 0.75f) * tint), rounding);
+            list.AddRect(min, max, to_u32(Vec4(0.5f, 0.5f, 0.55f, 0.8f) * tint), rounding);
+            draw_label(list, frame, item.label, gui_font_size, item.rect, TextAnchor::UpperCenter, tint);
+            break;
+        }
+        case GuiKind::Texture:
+            draw_picture(list, item.picture, min, max, to_u32(tint));
+            break;
+    }
+}
+
+}  // namespace bc::front

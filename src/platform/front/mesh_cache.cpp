@@ -1,0 +1,100 @@
+#include "platform/front/mesh_cache.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/log.h"
+
+namespace bc::front {
+
+namespace {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec4 color;
+};
+
+bool indices_in_range(const Mesh& mesh) {
+    const std::size_t count = mesh.positions.size();
+    return std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](std::uint32_t i) { return i < count; });
+}
+
+}  // namespace
+
+MeshCache::~MeshCache() {
+    for (auto& [mesh, entry] : entries_) release(entry.gpu);
+}
+
+MeshCache::Shape MeshCache::shape_of(const Mesh& mesh) {
+    return {mesh.positions.size(), mesh.normals.size(),     mesh.colors.size(),
+            mesh.indices.size(),   mesh.positions.data(), mesh.indices.data()};
+}
+
+void MeshCache::release(GpuMesh& gpu) {
+    glDeleteBuffers(1, &gpu.vertex_buffer);
+    glDeleteBuffers(1, &gpu.index_buffer);
+    glDeleteVertexArrays(1, &gpu.vertex_array);
+    gpu = GpuMesh{};
+}
+
+void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
+    const std::size_t count = mesh.positions.size();
+    // Normals or colours that do not match the positions one for one are left out.
+    const bool normals = mesh.normals.size() == count;
+    const bool colors = mesh.colors.size() == count;
+    std::vector<Vertex> vertices(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i] = {mesh.positions[i], normals ? mesh.normals[i] : Vec3(0.0f), colors ? mesh.colors[i] : Vec4(1.0f)};
+    }
+    const std::size_t whole_triangles = mesh.indices.size() / 3 * 3;
+
+    glGenVertexArrays(1, &gpu.vertex_array);
+    glGenBuffers(1, &gpu.vertex_buffer);
+    glGenBuffers(1, &gpu.index_buffer);
+    glBindVertexArray(gpu.vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(whole_triangles * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    gpu.index_count = static_cast<GLsizei>(whole_triangles);
+    gpu.has_normals = normals;
+}
+
+const GpuMesh* MeshCache::get(const std::shared_ptr<Mesh>& mesh, Log& log) {
+    if (!mesh) return nullptr;
+    Entry& entry = entries_[mesh.get()];
+    const Shape shape = shape_of(*mesh);
+    if (entry.owner.expired() || !(entry.shape == shape)) {
+        const bool was_drawable = entry.owner.expired() || entry.drawable;
+        release(entry.gpu);
+        entry.owner = mesh;
+        entry.shape = shape;
+        entry.drawable = indices_in_range(*mesh);
+        if (!entry.drawable && was_drawable) log.write("Renderer: a mesh has an index past its vertices and is not drawn");
+        if (entry.drawable && mesh->indices.size() >= 3) upload(*mesh, entry.gpu);
+    }
+    return entry.drawable && entry.gpu.index_count > 0 ? &entry.gpu : nullptr;
+}
+
+void MeshCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second.gpu);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace bc::front

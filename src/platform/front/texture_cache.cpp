@@ -1,0 +1,37 @@
+#include "platform/front/texture_cache.h"
+
+namespace bc::front {
+
+TextureCache::~TextureCache() {
+    for (auto& [picture, entry] : entries_) glDeleteTextures(1, &entry.texture);
+}
+
+GLuint TextureCache::get(const std::shared_ptr<Picture>& picture) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) return 0;
+    Entry& entry = entries_[picture.get()];
+    if (!entry.owner.expired()) return entry.texture;
+    glDeleteTextures(1, &entry.texture);
+    entry.owner = picture;
+    glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows from the top, so texture coordinate v = 0 is the picture's top edge, as ImGui expects.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->rgba().data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return entry.texture;
+}
+
+void TextureCache::collect() {
+    std::erase_if(entries_, [](auto& item) {
+        if (!item.second.owner.expired()) return false;
+        glDeleteTextures(1, &item.second.texture);
+        return true;
+    });
+}
+
+}  // namespace bc::front

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Checks a screenshot of the window smoke test: a valid PNG (every chunk's CRC, the zlib
+stream's Adler-32) of the expected size that shows a scene rather than one flat colour: sky
+above, ground below, and many colours in between."""
+
+import struct
+import sys
+import zlib
+
+
+def fail(message):
+    print(f"check_png: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def read_chunks(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("not a PNG signature")
+    pos = 8
+    while pos < len(data):
+        if pos + 8 > len(data):
+            fail("truncated chunk header")
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            fail(f"bad CRC in chunk {kind!r}")
+        yield kind, body
+        pos += 12 + length
+
+
+def unfilter(raw, width, height, channels):
+    stride = width * channels
+    rows = []
+    previous = bytearray(stride)
+    pos = 0
+    for _ in range(height):
+        kind = raw[pos]
+        line = bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + pred) & 0xFF
+            elif kind != 0:
+                fail(f"unknown filter type {kind}")
+        rows.append(bytes(line))
+        previous = line
+    return rows
+
+
+def main():
+    if len(sys.argv) != 4:
+        fail("usage: check_png.py FILE WIDTH HEIGHT")
+    path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    with open(path, "rb") as f:
+        data = f.read()
+    header = None
+    idat = b""
+    for kind, body in read_chunks(data):
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+    if header is None:
+        fail("no IHDR chunk")
+    width, height, depth, colour_type = header[:4]
+    if (width, height) != (want_w, want_h):
+        fail(f"size {width}x{height}, expected {want_w}x{want_h}")
+    if depth != 8 or colour_type not in (2, 6):
+        fail(f"unexpected depth {depth} / colour type {colour_type}")
+    channels = 3 if colour_type == 2 else 4
+    try:
+        raw = zlib.decompress(idat)
+    except zlib.error as e:
+        fail(f"image data does not inflate: {e}")
+    if len(raw) != height * (1 + width * channels):
+        fail("image data has the wrong length")
+    rows = unfilter(raw, width, height, channels)
+
+    def pixel(x, y):
+        i = x * channels
+        return tuple(rows[y][i:i + 3])
+
+    colours = {pixel(x, y) for y in range(0, height, 4) for x in range(0, width, 4)}
+    if len(colours) < 50:
+        fail(f"only {len(colours)} colours: the picture is nearly flat")
+    sky = pixel(width // 2, 5)
+    if not sky[2] > sky[0]:
+        fail(f"top middle {sky} is not sky blue")
+    ground = pixel(width // 2, height - 5)
+    if not (ground[1] > ground[0] and ground[1] > ground[2]):
+        fail(f"bottom middle {ground} is not green ground")
+    print(f"check_png: {path} {width}x{height}, {len(colours)} colours, sky {sky}, ground {ground}")
+
+
+main()
