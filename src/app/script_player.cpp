@@ -94,10 +94,10 @@ ScriptPlayer ScriptPlayer::load(const std::filesystem::path& file) {
     return parse(text.str(), file.filename().string());
 }
 
-void ScriptPlayer::play_due(World& world) {
-    const double now = world.time().real_now;
+void ScriptPlayer::play_due(World& world, double clock_start) {
+    const double now = world.time().real_now - clock_start;
     while (next_ < steps_.size() && steps_[next_].time <= now + 1e-9) run(world, steps_[next_++]);
-    advance_drags(world);
+    advance_drags(now, world);
 }
 
 void ScriptPlayer::run(World& world, const Step& s) {
@@ -133,9 +133,8 @@ void ScriptPlayer::run(World& world, const Step& s) {
     }
 }
 
-void ScriptPlayer::advance_drags(World& world) {
+void ScriptPlayer::advance_drags(double now, World& world) {
     Input& input = world.system<Input>();
-    const double now = world.time().real_now;
     for (Drag& d : drags_) {
         if (!d.down) {
             input.touch_down(drag_finger, d.from);

@@ -39,8 +39,9 @@ public:
     static ScriptPlayer parse(const std::string& text, const std::string& file_name);
     static ScriptPlayer load(const std::filesystem::path& file);
 
-    // Feeds every step due by the world's real clock; call once before each frame.
-    void play_due(World& world);
+    // Feeds every step due by the world's real clock, counted from `clock_start` (real
+    // seconds); call once before each frame.
+    void play_due(World& world, double clock_start = 0.0);
     bool finished() const { return next_ >= steps_.size() && drags_.empty(); }
     const std::vector<Step>& steps() const { return steps_; }
 
@@ -55,7 +56,7 @@ private:
     };
 
     void run(World& world, const Step& step);
-    void advance_drags(World& world);
+    void advance_drags(double now, World& world);
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;

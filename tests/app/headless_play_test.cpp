@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "content/level_data.h"
+#include "support/temp_dir.h"
+
+// Whole missions played headless from the command line: the bot and scripts fire the real
+// rifle through the input path, and the report file tells how each mission ended.
+namespace bc {
+namespace {
+
+struct PlayedRun {
+    int status = 0;
+    std::string err;
+    std::string report;  // the report file's bytes
+};
+
+PlayedRun play(int level, const std::vector<std::string>& driver, int seed) {
+    test::TempDir dir;
+    const auto report = (dir.path() / "report.json").string();
+    std::vector<std::string> args{"brindlecrest", "--headless", "--level", std::to_string(level), "--seed",
+                                  std::to_string(seed), "--data-dir", (dir.path() / "data").string(), "--report", report};
+    args.insert(args.end(), driver.begin(), driver.end());
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    PlayedRun r;
+    r.status = run_program(static_cast<int>(argv.size()), argv.data(), out, err);
+    r.err = err.str();
+    std::ifstream in(report);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    r.report = bytes.str();
+    return r;
+}
+
+// The one mission a directly played level reports.
+nlohmann::json outcome(const PlayedRun& r) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.report);
+    std::string line;
+    std::vector<nlohmann::json> missions;
+    while (std::getline(lines, line)) missions.push_back(nlohmann::json::parse(line));
+    EXPECT_EQ(missions.size(), 1u) << r.report;
+    return missions.empty() ? nlohmann::json::object() : missions.front();
+}
+
+int shipped_levels() { return static_cast<int>(load_level_data(default_level_file()).levels.size()); }
+
+std::vector<std::string> autoplay(float skill) { return {"--autoplay", std::to_string(skill)}; }
+
+// Taps start, turns the view up to the sky and fires every bullet there.
+constexpr const char* miss_script = R"(# miss on purpose
+0.5 press tap_to_start
+1.0 drag 640 200 640 700 1.0
+2.5 drag 640 200 640 700 1.0
+)";
+
+std::string write_miss_script(const test::TempDir& dir) {
+    const auto file = (dir.path() / "miss.txt").string();
+    std::ofstream out(file);
+    out << miss_script;
+    for (int shot = 0; shot < 40; ++shot) out << 5.0 + 2.0 * shot << " press shoot_btn\n";
+    return file;
+}
+
+TEST(HeadlessPlay, SkilledBotWinsEveryShippedLevel) {
+    for (int seed : {1, 2, 3}) {
+        for (int level = 1; level <= shipped_levels(); ++level) {
+            const auto result = outcome(play(level, autoplay(0.9f), seed));
+            EXPECT_TRUE(result.value("won", false)) << "level " << level << " seed " << seed << ": " << result.dump();
+            if (result.value("won", false)) {
+                EXPECT_GE(result["score"].get<int>(), result["required_score"].get<int>());
+                EXPECT_GT(result["coins_earned"].get<int>(), 0);
+                EXPECT_GE(result["stars_stored"].get<int>(), 1);
+            }
+        }
+    }
+}
+
+TEST(HeadlessPlay, ClumsyBotLosesSomeLevels) {
+    int losses = 0;
+    for (int seed : {1, 2}) {
+        for (int level = 1; level <= shipped_levels(); ++level) {
+            if (!outcome(play(level, autoplay(0.2f), seed)).value("won", true)) ++losses;
+        }
+    }
+    EXPECT_GT(losses, 0);
+}
+
+TEST(HeadlessPlay, FiringAtTheSkyLosesLevelOne) {
+    test::TempDir dir;
+    const auto result = outcome(play(1, {"--script", write_miss_script(dir)}, 4));
+    EXPECT_EQ(result.value("level", 0), 1);
+    EXPECT_EQ(result.value("mode", ""), "mission");
+    EXPECT_FALSE(result.value("won", true));
+    EXPECT_EQ(result.value("score", -1), 0);
+    EXPECT_EQ(result.value("coins_earned", -1), 0);
+    EXPECT_EQ(result.value("stars_stored", -1), 0);
+}
+
+TEST(HeadlessPlay, SameSeedAndInputGiveByteIdenticalReports) {
+    test::TempDir dir;
+    const auto script = write_miss_script(dir);
+    const std::vector<std::vector<std::string>> drivers{{"--script", script}, autoplay(0.5f)};
+    for (const auto& driver : drivers) {
+        const PlayedRun first = play(2, driver, 11);
+        const PlayedRun second = play(2, driver, 11);
+        ASSERT_FALSE(first.report.empty()) << first.err;
+        EXPECT_EQ(first.report, second.report);
+    }
+}
+
+}  // namespace
+}  // namespace bc
