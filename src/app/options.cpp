@@ -29,7 +29,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     app.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound device, at a fixed step");
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of the game's random generator (same seed, same game)");
-    app.add_option("--frame-time", o.frame_time, "Seconds per frame of a headless run")
+    app.add_option("--frame-time", o.frame_time, "Seconds per frame of a headless run; given to a windowed run, each frame steps that much")
         ->check(CLI::Range(0.001f, 1.0f));
     app.add_option("--data-dir", o.data_dir, "Where progress is stored (default $XDG_DATA_HOME/brindlecrest)");
     app.add_flag("--log", o.log, "Print the debug log to stderr");
@@ -76,6 +76,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     o.seed_given = app.count("--seed") > 0;
     if (!window_size.empty()) parse_window_size(window_size, o.window.width, o.window.height);
     o.window.frames = o.frames;
+    if (app.count("--frame-time") > 0) o.window.fixed_step = o.frame_time;
     o.prefs = prefs->parsed();
     if (o.prefs) {
         if ((o.prefs_action == "get" || o.prefs_action == "set") && o.prefs_key.empty()) {

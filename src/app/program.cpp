@@ -3,7 +3,7 @@
 #include <chrono>
 #include <exception>
 
-#include "app/headless_runner.h"
+#include "app/game_run.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "platform/services/data_dir.h"
@@ -31,10 +31,7 @@ int run_program(int argc, const char* const* argv, std::ostream& out, std::ostre
                                  options.prefs_type, out, err);
         }
         if (!store.problem().empty()) err << "brindlecrest: " << store.problem() << '\n';
-        if (!options.headless) {
-            err << "brindlecrest: this build has no window yet; running headless\n";
-        }
-        return run_headless(options, store, data_dir, out, err);
+        return run_game(options, store, out, err);
     } catch (const std::exception& e) {
         err << "brindlecrest: " << e.what() << '\n';
         return 1;

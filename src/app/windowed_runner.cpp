@@ -76,7 +76,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         if (!poll_events(sdl_input, input, window)) break;
         tell_device(device, window);
         if (hooks.before_step) hooks.before_step();
-        world.step(std::min(step, max_step));
+        world.step(options.fixed_step > 0.0f ? options.fixed_step : std::min(step, max_step));
         if (hooks.after_step) hooks.after_step();
         audio.update(media);
         renderer.draw(world, window.drawable_size());
@@ -85,6 +85,14 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
             std::string problem;
             shot = true;
             if (!front::save_screenshot(options.screenshot, window.drawable_size(), problem)) {
+                err << "brindlecrest: no screenshot: " << problem << '\n';
+                status = 1;
+            }
+        }
+        if (hooks.capture) {
+            const std::string file = hooks.capture();
+            std::string problem;
+            if (!file.empty() && !front::save_screenshot(file, window.drawable_size(), problem)) {
                 err << "brindlecrest: no screenshot: " << problem << '\n';
                 status = 1;
             }

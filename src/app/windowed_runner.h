@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "app/window_options.h"
 
@@ -17,11 +18,14 @@ struct FrameHooks {
     std::function<void()> before_step;  // before each world step (scripts, the bot)
     std::function<void()> after_step;   // after each world step (reports)
     std::function<bool()> finished;     // true ends the run, as closing the window does
+    // After the frame is drawn: a PNG file to save it as, or empty for none.
+    std::function<std::string()> capture;
 };
 
 // Plays `world` in a window until the window is closed or the frame limit is reached: each
 // frame polls the window's events into the input, steps the world by the real time of the
-// frame before (at most 0.1 s, so a stall does not throw the game far ahead), draws the scene
+// frame before (at most 0.1 s, so a stall does not throw the game far ahead) or by the fixed
+// step the options give, draws the scene
 // and then the interface, and shows it. With a screenshot file, frame N of --frames N is saved
 // as a PNG before it is shown. Returns the exit code; problems go to `err`.
 // A build without a window says so and returns 2.

@@ -284,6 +284,24 @@ void InGameGUI::declare_turn_missed() {
 
 void InGameGUI::retry() { set_shown(battle_disconnection_panel, !world().system<Device>().network_reachable()); }
 
+// Only a running mission pauses, and only a paused one resumes: a pause over the start panel or
+// the results would leave the game frozen with no panel to leave it by.
+void InGameGUI::paused_btn_pressed() {
+    if (Mode != 0) return;
+    set_shown(ingame_penel, false);
+    set_shown(pause_panel, true);
+    world().time().scale = 0.0f;
+    Mode = 1;
+}
+
+void InGameGUI::resume_pressed() {
+    if (Mode != 1) return;
+    world().time().scale = 1.0f;
+    Mode = 0;
+    set_shown(ingame_penel, true);
+    set_shown(pause_panel, false);
+}
+
 void InGameGUI::score_battle_round(int score) {
     if (remain_round % 2 == 1) {
         playerRoundScore += score;

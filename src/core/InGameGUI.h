@@ -123,6 +123,9 @@ public:
     void set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value);
     void refresh_values();
     void retry();
+    // The pause panel over a running mission, and back to play.
+    void paused_btn_pressed();
+    void resume_pressed();
 
     void awake() override;
     void start() override;
@@ -169,6 +172,7 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, health_changes), BC_HANDLER(InGameGUI, update_time_gui),
             BC_HANDLER(InGameGUI, game_is_ended), BC_HANDLER(InGameGUI, battle_is_ended),
             BC_HANDLER(InGameGUI, check_Battle_game_condition), BC_HANDLER(InGameGUI, refresh_values),
-            BC_HANDLER(InGameGUI, retry))
+            BC_HANDLER(InGameGUI, retry), BC_HANDLER(InGameGUI, paused_btn_pressed),
+            BC_HANDLER(InGameGUI, resume_pressed))
 
 }  // namespace bc

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks a screenshot of the window smoke test: a valid PNG (every chunk's CRC, the zlib
-stream's Adler-32) of the expected size that shows a scene rather than one flat colour: sky
-above, ground below, and many colours in between."""
+"""Checks a screenshot of the window: a valid PNG (every chunk's CRC, the zlib stream's
+Adler-32) of the expected size that shows a scene rather than one flat colour, and on request
+sky above and ground below (sky-ground) or black in every corner, as the scope's mask makes it
+(black-corners)."""
 
 import struct
 import sys
@@ -61,8 +62,9 @@ def unfilter(raw, width, height, channels):
 
 
 def main():
-    if len(sys.argv) != 4:
-        fail("usage: check_png.py FILE WIDTH HEIGHT")
+    checks = sys.argv[4:]
+    if len(sys.argv) < 4 or any(c not in ("sky-ground", "black-corners") for c in checks):
+        fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -96,13 +98,23 @@ def main():
     colours = {pixel(x, y) for y in range(0, height, 4) for x in range(0, width, 4)}
     if len(colours) < 50:
         fail(f"only {len(colours)} colours: the picture is nearly flat")
-    sky = pixel(width // 2, 5)
-    if not sky[2] > sky[0]:
-        fail(f"top middle {sky} is not sky blue")
-    ground = pixel(width // 2, height - 5)
-    if not (ground[1] > ground[0] and ground[1] > ground[2]):
-        fail(f"bottom middle {ground} is not green ground")
-    print(f"check_png: {path} {width}x{height}, {len(colours)} colours, sky {sky}, ground {ground}")
+    if "sky-ground" in checks:
+        sky = pixel(width // 2, 5)
+        if not sky[2] > sky[0]:
+            fail(f"top middle {sky} is not sky blue")
+        ground = pixel(width // 2, height - 5)
+        if not (ground[1] > ground[0] and ground[1] > ground[2]):
+            fail(f"bottom middle {ground} is not green ground")
+    if "black-corners" in checks:
+        # A block of pixels in each corner, as the scope's mask must cover them.
+        for cx, cy in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
+            for dy in range(0, 24, 3):
+                for dx in range(0, 24, 3):
+                    x = cx + dx if cx == 0 else cx - dx
+                    y = cy + dy if cy == 0 else cy - dy
+                    if max(pixel(x, y)) > 24:
+                        fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}, not black")
+    print(f"check_png: {path} {width}x{height}, {len(colours)} colours, checks {checks or 'size and colours'}")
 
 
 main()

@@ -32,5 +32,5 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$smoke" "$shot" 30 2>"$dir/e
   exit 1
 }
 cat "$dir/err"
-python3 "$checker" "$shot" 1280 720
+python3 "$checker" "$shot" 1280 720 sky-ground
 if [[ -n "$keep" ]]; then cp "$shot" "$keep"; fi

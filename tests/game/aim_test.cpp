@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
 #include "support/test_world.h"
 #include "weapon/Gun.h"
 #include "weapon/MouseLook.h"
@@ -476,27 +477,21 @@ public:
     std::vector<std::string> calls;
     void shoot_pressed() { calls.emplace_back("shoot_pressed"); }
     void zoom_pressed() { calls.emplace_back("zoom_pressed"); }
-    void pause_pressed() { calls.emplace_back("pause_pressed"); }
     void zoom_changed(float value) { calls.push_back("zoom_changed:" + std::to_string(value)); }
 };
 BC_MESSAGES(InputLog, BC_HANDLER(InputLog, shoot_pressed), BC_HANDLER(InputLog, zoom_pressed),
-            BC_HANDLER(InputLog, pause_pressed), BC_HANDLER(InputLog, zoom_changed))
+            BC_HANDLER(InputLog, zoom_changed))
 
 struct DesktopRig {
     TestWorld t;
     InputLog* player = nullptr;
-    InputLog* rules = nullptr;
     Button* fire = nullptr;
     Slider* zoom_slider = nullptr;
 
-    // Without `rules_listen` the rules object has no pause handler.
-    explicit DesktopRig(bool rules_listen = true) {
+    DesktopRig() {
         t.build([&](World& w) {
             Object& p = w.create("Player");
             player = &p.add<InputLog>();
-            Object& r = w.create("ingamegui");
-            r.set_tag("ingamegui");
-            if (rules_listen) rules = &r.add<InputLog>();
             fire = &w.create("fire_btn").add<Button>();
             fire->rect = {1000.0f, 500.0f, 150.0f, 150.0f};
             fire->bind(p, "shoot_pressed");
@@ -523,30 +518,55 @@ struct DesktopRig {
     }
 };
 
-TEST(DesktopControls, KeysPressTheButtonsAFingerWouldAndEscapeAsksToPause) {
+TEST(DesktopControls, KeysAndTheRightButtonPressTheButtonsAFingerWould) {
     DesktopRig d;
     d.key("Space");
     d.key("Z");
-    d.key("Escape");
+    d.key("Mouse1");
     d.key("X");
-    EXPECT_EQ(d.player->calls, (std::vector<std::string>{"shoot_pressed", "zoom_pressed"}));
-    EXPECT_EQ(d.rules->calls, (std::vector<std::string>{"pause_pressed"}));
+    EXPECT_EQ(d.player->calls, (std::vector<std::string>{"shoot_pressed", "zoom_pressed", "zoom_pressed"}));
 
     d.t.input().key_down("Space");
     d.t.step(5);
     d.t.input().key_up("Space");
     d.t.step();
-    EXPECT_EQ(d.player->calls.size(), 3u) << "a held key fires once";
+    EXPECT_EQ(d.player->calls.size(), 4u) << "a held key fires once";
 
     d.fire->object().set_active(false);
     d.key("Space");
-    EXPECT_EQ(d.player->calls.size(), 3u) << "a hidden fire button ignores the key";
+    EXPECT_EQ(d.player->calls.size(), 4u) << "a hidden fire button ignores the key";
 }
 
-TEST(DesktopControls, EscapeNeedsNoPauseReceiver) {
-    DesktopRig d(false);
+TEST(DesktopControls, EscapeNeedsNoMissionRules) {
+    DesktopRig d;
     d.key("Escape");
     EXPECT_FALSE(d.t.logged("has no receiver"));
+}
+
+TEST(DesktopControls, AClickInTheViewFiresButADragOrAClickOnAWidgetDoesNot) {
+    struct Case {
+        const char* what;
+        Vec2 from;
+        Vec2 to;
+        int shots;
+    };
+    const Case cases[] = {
+        {"a click in the view", {300, 300}, {302, 301}, 1},
+        {"a drag that turns the view", {300, 300}, {340, 300}, 0},
+        {"a click on the zoom slider", {}, {}, 0},
+    };
+    for (Case c : cases) {
+        DesktopRig d;
+        if (c.from == Vec2(0.0f)) c.from = c.to = d.t.world().system<Ui>().to_screen({1180.0f, 400.0f});
+        d.t.input().touch_down(desktop_controls::mouse_touch, c.from);
+        d.t.step();
+        d.t.input().touch_move(desktop_controls::mouse_touch, c.to);
+        d.t.step();
+        d.t.input().touch_up(desktop_controls::mouse_touch);
+        d.t.step();
+        const auto shots = std::count(d.player->calls.begin(), d.player->calls.end(), "shoot_pressed");
+        EXPECT_EQ(shots, c.shots) << c.what;
+    }
 }
 
 TEST(DesktopControls, TheWheelMovesTheZoomSliderATenthPerNotchWithinItsRange) {

@@ -104,5 +104,32 @@ TEST_F(MissionPlay, RunningOutOfTimeLosesLevelOne) {
     EXPECT_EQ(t.store().get_string("stars_value1"), std::string(101, '0'));
 }
 
+TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
+    const auto escape = [&] {
+        t.input().key_down("Escape");
+        t.input().key_up("Escape");
+        t.step();
+    };
+    escape();
+    EXPECT_EQ(gui().Mode, -1) << "the start panel cannot be paused over";
+    EXPECT_FALSE(gui().pause_panel->active_self());
+    tap_start();
+    const std::string clock = gui().time_remain_text->text;
+
+    escape();
+    EXPECT_EQ(gui().Mode, 1);
+    EXPECT_EQ(t.world().time().scale, 0.0f);
+    EXPECT_TRUE(gui().pause_panel->active_self());
+    EXPECT_FALSE(gui().ingame_penel->active_self());
+    t.step_seconds(5.0f);
+    EXPECT_EQ(gui().time_remain_text->text, clock) << "the clock stands while paused";
+
+    escape();
+    EXPECT_EQ(gui().Mode, 0);
+    EXPECT_EQ(t.world().time().scale, 1.0f);
+    EXPECT_FALSE(gui().pause_panel->active_self());
+    EXPECT_TRUE(gui().ingame_penel->active_self());
+}
+
 }  // namespace
 }  // namespace bc

@@ -1,0 +1,76 @@
+#include "app/game_run.h"
+
+#include <stdexcept>
+
+#include "app/game_session.h"
+#include "app/options.h"
+#include "app/windowed_runner.h"
+#include "platform/services/settings_store.h"
+
+namespace bc {
+
+namespace {
+
+// A headless run with no frame limit and no level to finish stops after this much game play.
+constexpr float unlimited_run_seconds = 60.0f;
+// A directly played level that never ends (no input) stops after this much.
+constexpr float level_run_limit_seconds = 15.0f * 60.0f;
+
+int run_headless(const Options& options, GameSession& session, std::ostream& out) {
+    const float limit_seconds = options.level > 0 ? level_run_limit_seconds : unlimited_run_seconds;
+    const long frames = options.frames >= 0 ? options.frames : static_cast<long>(limit_seconds / options.frame_time);
+    long ran = 0;
+    for (; ran < frames && !session.finished(); ++ran) {
+        session.before_frame();
+        session.world().step(options.frame_time);
+        session.after_frame();
+    }
+    out << "brindlecrest: ran " << ran << " frames, ending in scene '" << session.world().scene_name() << "' (seed "
+        << options.seed << ")\n";
+    return 0;
+}
+
+int run_in_window(const Options& options, GameSession& session, std::ostream& err) {
+    FrameHooks hooks;
+    // The first scene loads once the window and the sound device are up.
+    std::string start_problem;
+    hooks.start = [&] {
+        try {
+            session.start();
+        } catch (const std::runtime_error& e) {
+            start_problem = e.what();
+        }
+    };
+    hooks.before_step = [&] { session.before_frame(); };
+    hooks.after_step = [&] { session.after_frame(); };
+    hooks.finished = [&] { return !start_problem.empty() || session.finished(); };
+    const int status = run_windowed(session.world(), options.window, err, hooks);
+    if (!start_problem.empty()) {
+        err << "brindlecrest: " << start_problem << '\n';
+        return 2;
+    }
+    return status;
+}
+
+}  // namespace
+
+int run_game(const Options& options, SettingsStore& store, std::ostream& out, std::ostream& err) {
+    LevelData levels;
+    try {
+        levels = load_level_data(default_level_file());
+    } catch (const LevelDataError& e) {
+        err << "brindlecrest: " << e.what() << '\n';
+        return 3;
+    }
+    GameSession session(options, store, levels);
+    if (!options.headless) return run_in_window(options, session, err);
+    try {
+        session.start();
+    } catch (const std::runtime_error& e) {
+        err << "brindlecrest: " << e.what() << '\n';
+        return 2;
+    }
+    return run_headless(options, session, out);
+}
+
+}  // namespace bc

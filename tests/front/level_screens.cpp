@@ -1,0 +1,110 @@
+// Plays level 1 in the real window and saves three pictures of it: the start panel, the view
+// through the scope while aiming, and the ride camera of a bullet-camera flight. The autoplay
+// bot (at full skill, so its shots go through the bullet camera) takes over once the start
+// panel has been seen. Every frame steps a fixed time, so the same frames come on any machine.
+//
+// Usage: level_screens DATA_DIR OUT_DIR   (writes start.png, scope.png and bullet.png)
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/autoplay_bot.h"
+#include "app/game_session.h"
+#include "app/options.h"
+#include "app/windowed_runner.h"
+#include "content/level_data.h"
+#include "core/InGameGUI.h"
+#include "platform/engine/world.h"
+#include "platform/services/settings_store.h"
+#include "weapon/golden_effect_controller.h"
+
+namespace {
+
+using namespace bc;
+
+// Frames a state must have lasted before its picture is taken, so it is fully on screen.
+constexpr int settle_frames = 10;
+constexpr long frame_limit = 6000;
+
+bool shown(World& world, const char* name) {
+    for (const auto& object : world.objects()) {
+        if (object->name() == name && object->active_in_hierarchy()) return true;
+    }
+    return false;
+}
+
+int mission_mode(World& world) {
+    Object* rules = world.find_with_tag("ingamegui");
+    const InGameGUI* gui = rules ? rules->get<InGameGUI>() : nullptr;
+    return gui ? gui->Mode : -2;
+}
+
+// Counts the frames a condition has held and fires once when it has held long enough.
+class Shot {
+public:
+    Shot(std::filesystem::path file) : file_(std::move(file)) {}
+    std::string check(bool holds) {
+        held_ = holds ? held_ + 1 : 0;
+        if (taken_ || held_ < settle_frames) return {};
+        taken_ = true;
+        std::cout << "level_screens: " << file_.string() << '\n';
+        return file_.string();
+    }
+    bool taken() const { return taken_; }
+
+private:
+    std::filesystem::path file_;
+    int held_ = 0;
+    bool taken_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: level_screens DATA_DIR OUT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path out_dir = argv[2];
+    Options options;
+    options.level = 1;
+    options.seed = 1;
+    options.window.fixed_step = 1.0f / 30.0f;
+    options.window.frames = frame_limit;
+    SettingsStore store(SettingsStore::file_in(argv[1]));
+    GameSession session(options, store, load_level_data(default_level_file()));
+    World& world = session.world();
+    AutoplayBot bot(1.0f, options.seed);
+
+    Shot start(out_dir / "start.png");
+    Shot scope(out_dir / "scope.png");
+    Shot bullet(out_dir / "bullet.png");
+    FrameHooks hooks;
+    hooks.start = [&] { session.start(); };
+    hooks.before_step = [&] {
+        session.before_frame();
+        if (start.taken()) bot.drive(world);
+    };
+    hooks.after_step = [&] { session.after_frame(); };
+    hooks.capture = [&] {
+        const bool in_level = world.scene_name() == "1";
+        std::string file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
+        if (file.empty()) {
+            file = scope.check(in_level && mission_mode(world) == 0 && shown(world, "zoom_panel") &&
+                               !golden_effect_controller::is_golden_bullet);
+        }
+        if (file.empty()) file = bullet.check(in_level && golden_effect_controller::is_golden_bullet);
+        return file;
+    };
+    hooks.finished = [&] { return start.taken() && scope.taken() && bullet.taken(); };
+    const int status = run_windowed(world, options.window, std::cerr, hooks);
+    if (status != 0) return status;
+    for (const Shot* shot : {&start, &scope, &bullet}) {
+        if (!shot->taken()) {
+            std::cerr << "level_screens: the run ended before every picture was taken\n";
+            return 1;
+        }
+    }
+    return 0;
+}
