@@ -1,23 +1,91 @@
 #include "content/board_template.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/cal_board_score.h"
 #include "combat/target_controller.h"
+#include "content/mesh_builder.h"
 #include "platform/engine/world.h"
+#include "platform/media/renderer.h"
 #include "platform/physics/box_collider.h"
 
 namespace bc {
 
 namespace {
 
-constexpr int ring_count = 11;
 constexpr float board_thickness = 0.05f;
+// The rings sit this far in front of the backing, enough to never flicker through it at the
+// longest range.
+constexpr float face_lift = 0.006f;
+constexpr int ring_segments = 64;
+constexpr float leg_width = 0.06f;
+constexpr Vec4 backing_colour{0.80f, 0.74f, 0.60f, 1.0f};
+constexpr Vec4 wood_colour{0.45f, 0.31f, 0.18f, 1.0f};
+constexpr Vec4 wood_dark{0.33f, 0.22f, 0.12f, 1.0f};
+
+constexpr std::array<Vec4, board_ring_count> ring_colours{{
+    {1.00f, 0.93f, 0.55f, 1.0f},  // centre: pale gold
+    {0.86f, 0.46f, 0.02f, 1.0f},  // amber
+    {1.00f, 0.80f, 0.08f, 1.0f},  // gold
+    {0.48f, 0.04f, 0.04f, 1.0f},  // dark red
+    {0.88f, 0.12f, 0.10f, 1.0f},  // red
+    {0.04f, 0.12f, 0.42f, 1.0f},  // navy
+    {0.12f, 0.45f, 0.88f, 1.0f},  // blue
+    {0.07f, 0.07f, 0.07f, 1.0f},  // black
+    {0.95f, 0.95f, 0.92f, 1.0f},  // white
+    {0.07f, 0.07f, 0.07f, 1.0f},  // black
+    {0.95f, 0.95f, 0.92f, 1.0f},  // white
+}};
+
+Object& add_art(World& world, Object& board, const char* name, std::shared_ptr<Mesh> mesh) {
+    Object& art = world.create(name, &board);
+    art.add<Renderer>().mesh = std::move(mesh);
+    return art;
+}
+
+// The ring face, on the shooter's side of the backing.
+std::shared_ptr<Mesh> ring_face(float size) {
+    MeshBuilder face;
+    const Vec3 front{0.0f, 0.0f, -(board_thickness * 0.5f + face_lift)};
+    for (int ring = 0; ring < board_ring_count; ++ring) {
+        const float inner = ring == 0 ? 0.0f : board_ring_radius(size, ring - 1);
+        face.annulus(front, -math::forward, inner, board_ring_radius(size, ring), ring_segments, board_ring_colour(ring));
+    }
+    return face.build();
+}
+
+// The square backing (the ray's box exactly) and, when it stands, two legs behind it with a
+// rail under the board and feet on the ground.
+std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
+    MeshBuilder art;
+    art.box(Vec3(0.0f), Vec3(2.0f * size, 2.0f * size, board_thickness), backing_colour);
+    if (stand_height <= 0.0f) return art.build();
+    const float leg_z = board_thickness * 0.5f + leg_width * 0.5f;
+    const float top = 0.8f * size;
+    const float ground = -stand_height;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * 0.7f * size;
+        art.box(Vec3(x, (top + ground) * 0.5f, leg_z), Vec3(leg_width, top - ground, leg_width), wood_colour);
+        art.box(Vec3(x, ground + 0.03f, leg_z), Vec3(leg_width * 1.4f, 0.06f, 0.6f), wood_dark);
+    }
+    const float rail_y = std::max(-size - 0.04f, ground + 0.1f);
+    art.box(Vec3(0.0f, rail_y, leg_z), Vec3(1.6f * size, 0.07f, leg_width), wood_dark);
+    return art.build();
+}
 
 }  // namespace
 
-Object& make_board(World& world, float size) {
+float board_ring_radius(float size, int ring) {
+    return size * static_cast<float>(ring + 1) / static_cast<float>(board_ring_count);
+}
+
+Vec4 board_ring_colour(int ring) { return ring_colours.at(static_cast<std::size_t>(ring)); }
+
+Object& make_board(World& world, float size, float stand_height) {
     // Built as one piece so the rings are measured once everything is in place.
     world.begin_build();
     Object& root = world.create("target_board");
@@ -27,12 +95,13 @@ Object& make_board(World& world, float size) {
 
     Object& center = world.create("center", &root);
     std::vector<ObjectRef> markers;
-    for (int i = 0; i < ring_count; ++i) {
+    for (int i = 0; i < board_ring_count; ++i) {
         Object& marker = world.create("ring_" + std::to_string(i + 1), &root);
-        const float radius = size * static_cast<float>(i + 1) / static_cast<float>(ring_count);
-        marker.transform().set_local_position(Vec3(radius, 0.0f, 0.0f));
+        marker.transform().set_local_position(Vec3(board_ring_radius(size, i), 0.0f, 0.0f));
         markers.push_back(marker.ref());
     }
+    add_art(world, root, "board_rings", ring_face(size));
+    add_art(world, root, "board_backing", backing_and_stand(size, stand_height));
 
     auto& rings = root.add<cal_board_score>();
     rings.center_trans = center.ref();

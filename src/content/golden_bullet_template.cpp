@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "content/mesh_builder.h"
+#include "content/rifle_templates.h"
+#include "content/sound_synth.h"
 #include "platform/engine/world.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
@@ -25,18 +28,22 @@ constexpr float ride_camera_depth = 2.0f;
 constexpr Vec4 bullet_gold{0.95f, 0.75f, 0.25f, 1.0f};
 constexpr Vec4 tint_gold{1.0f, 0.8f, 0.3f, 0.0f};
 
-// A slim double pyramid along +Z: the bullet's body.
-std::shared_ptr<Mesh> bullet_mesh() {
-    auto mesh = std::make_shared<Mesh>();
-    constexpr float r = 0.01f;
-    mesh->positions = {{0.0f, 0.0f, 0.04f}, {r, 0.0f, 0.0f}, {0.0f, r, 0.0f}, {-r, 0.0f, 0.0f},
-                       {0.0f, -r, 0.0f},    {0.0f, 0.0f, -0.03f}};
-    mesh->indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
-    return mesh;
-}
+constexpr Vec4 case_brass{0.88f, 0.68f, 0.30f, 1.0f};
+constexpr Vec4 tip_copper{0.85f, 0.45f, 0.22f, 1.0f};
 
-std::shared_ptr<const AudioClip> sound(const char* name, float length) {
-    return std::make_shared<const AudioClip>(AudioClip{name, length});
+// A cartridge along +Z: the brass case with its rim, body, shoulder and neck, and the copper
+// bullet with its pointed ogive tip in front.
+std::shared_ptr<Mesh> bullet_mesh() {
+    constexpr float r = 0.01f;
+    constexpr int segments = 20;
+    const Vec2 brass_case[] = {{0.0f, r * 1.02f},   {0.004f, r * 1.02f}, {0.0045f, r * 0.85f}, {0.007f, r * 0.85f},
+                               {0.0075f, r},        {0.046f, r * 0.95f}, {0.052f, r * 0.66f},  {0.062f, r * 0.6f}};
+    const Vec2 ogive[] = {{0.0f, r * 0.56f},  {0.008f, r * 0.56f}, {0.016f, r * 0.5f},  {0.022f, r * 0.4f},
+                          {0.027f, r * 0.28f}, {0.031f, r * 0.14f}, {0.033f, r * 0.04f}, {0.0335f, 0.0f}};
+    MeshBuilder b;
+    b.lathe(Vec3(0.0f, 0.0f, -0.045f), math::forward, brass_case, segments, case_brass);
+    b.lathe(Vec3(0.0f, 0.0f, 0.008f), math::forward, ogive, segments, tip_copper);
+    return b.build();
 }
 
 Object& make_ride_camera(World& world, Object& root) {
@@ -46,6 +53,7 @@ Object& make_ride_camera(World& world, Object& root) {
     camera.depth = ride_camera_depth;
     camera.field_of_view = 40.0f;
     camera.near_clip = 0.05f;
+    camera.culling_mask = ~gun_view_layers;
     auto& anim = cam.add<Animation>();
     anim.play_automatically = false;
     anim.add_clip({golden_effect_controller::cam_clip, cam_clip_length});
@@ -77,9 +85,9 @@ Object& make_golden_bullet(World& world) {
     starter.barrel_obj = barrel.ref();
     starter.muzzle = muzzle.ref();
     auto& sounds = root.add<golden_bullet_sounds>();
-    sounds.bullet_fire_sound = sound("golden_bullet_fire", 1.2f);
-    sounds.bullet_moving_sound = sound("golden_bullet_moving", 2.5f);
-    sounds.bullet_hit_sound = sound("golden_bullet_hit", 0.8f);
+    sounds.bullet_fire_sound = game_sound(GameSound::golden_fire);
+    sounds.bullet_moving_sound = game_sound(GameSound::golden_flight);
+    sounds.bullet_hit_sound = game_sound(GameSound::golden_hit);
     sounds.audio_player = source.ref<AudioSource>();
     auto& fade = root.add<fade_in_out>();
     fade.render_to_fade = body.ref<Renderer>();

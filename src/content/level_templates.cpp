@@ -1,9 +1,11 @@
 #include "content/level_templates.h"
 
 #include "content/board_template.h"
+#include "content/range_art.h"
 #include "core/array_start_pos.h"
 #include "platform/engine/world.h"
 #include "platform/media/particle_effect.h"
+#include "platform/media/renderer.h"
 #include "platform/physics/box_collider.h"
 
 namespace bc {
@@ -48,13 +50,18 @@ Object& make_level(World& world, const LevelRecord& level, const std::string& na
     Object& root = world.create(name);
     root.set_tag("env");
     Object& start = make_marker(world, root, "player_start_pos", level.player_start_pos);
-    for (const BoardPlacement& b : level.boards) place(make_board(world, b.size), root, b.position, b.rotation);
+    // Boards stand on legs down to the level's ground (height 0).
+    for (const BoardPlacement& b : level.boards) {
+        place(make_board(world, b.size, b.position.y), root, b.position, b.rotation);
+    }
     for (const BlockerPlacement& b : level.blockers) {
         Object& blocker = world.create(b.kind, &root);
         blocker.set_tag(b.kind);
         blocker.add<BoxCollider>(b.size);
+        blocker.add<Renderer>().mesh = blocker_mesh(b.kind, b.size);
         place(blocker, root, b.position, b.rotation);
     }
+    if (level.level_type == 1) add_range_art(world, root, level);
     std::vector<ObjectRef> enemy_points;
     for (std::size_t i = 0; i < level.enemies.size(); ++i) {
         enemy_points.push_back(make_marker(world, root, "enemy_pos_" + std::to_string(i), level.enemies[i].position).ref());

@@ -15,7 +15,8 @@ inline constexpr const char* explosion_template_name = "explosion_smoke";
 
 // Registers one template per level record ("level_1", ...) and per battle environment
 // ("battle_env_0", ...): an "env" root with its level record, the boards, the blockers and
-// the markers of the firing position and the enemy placements. Also the board explosion.
+// the markers of the firing position and the enemy placements, and on shooting ranges the range
+// art around them. Also the board explosion.
 void register_level_templates(World& world, const LevelData& data);
 
 }  // namespace bc

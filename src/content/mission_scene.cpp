@@ -1,7 +1,10 @@
 #include "content/mission_scene.h"
 
+#include <utility>
+
 #include "content/level_templates.h"
 #include "content/player_rig.h"
+#include "content/range_art.h"
 #include "content/widget_builders.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
@@ -42,6 +45,11 @@ Text& add_counter(World& world, Object& parent, std::string name, Rect rect, std
                      30, TextAnchor::MiddleLeft);
 }
 
+// Far scenery that belongs to an environment rather than to one level.
+void add_environment_art(World& world, game_starter& starter) {
+    if (Object* range = starter.Environments.back().get()) add_range_backdrop(world, *range);
+}
+
 void make_environments(World& world, game_starter& starter) {
     struct Look {
         const char* name;
@@ -59,6 +67,7 @@ void make_environments(World& world, game_starter& starter) {
         env.set_active(false);
         starter.Environments.push_back(env.ref());
     }
+    add_environment_art(world, starter);
 }
 
 void make_levels(World& world, game_starter& starter, const LevelData& data) {
@@ -84,7 +93,8 @@ void make_start_panel(MissionParts& m) {
     World& w = m.world;
     Object& panel = make_panel(w, "start_panel", {340, 90, 600, 620}, m.canvas, palette::panel, true);
     m.starter.start_panel = panel.ref();
-    Text& level = add_label(w, "level_show_text", {0, 20, 600, 60}, &panel, "", 44);
+    add_label(w, "level_caption", {0, 20, 330, 60}, &panel, "Level", 44, TextAnchor::MiddleRight);
+    Text& level = add_label(w, "level_show_text", {342, 20, 258, 60}, &panel, "", 44, TextAnchor::MiddleLeft);
     m.starter.level_show_text = level.ref<Text>();
     m.starter.require_score_text = add_counter(w, panel, "require_score_text", {60, 110, 480, 50}, "Score needed").ref<Text>();
     m.starter.more_then_rings_text = add_counter(w, panel, "more_then_rings_text", {60, 170, 480, 50}, "Good shots").ref<Text>();
@@ -100,6 +110,12 @@ void make_hud(MissionParts& m) {
     hud.get<Image>()->raycast_target = false;
     m.starter.ingame_panel = hud.ref();
     m.gui.ingame_penel = hud.ref();
+    // See-through backings first, so the read-outs stay legible over a bright sky.
+    for (const auto& [name, rect] : {std::pair{"stats_backing", Rect{4, 12, 290, 204}},
+                                     std::pair{"clock_backing", Rect{550, 14, 180, 60}},
+                                     std::pair{"items_backing", Rect{990, 12, 280, 108}}}) {
+        make_panel(w, name, rect, hud, palette::hud_panel, true).get<Image>()->raycast_target = false;
+    }
     m.gui.score_reqscore_text = add_counter(w, hud, "score_reqscore_text", {20, 20, 300, 44}, "Score").ref<Text>();
     m.gui.remain_bullets_text = add_counter(w, hud, "remain_bullets_text", {20, 68, 300, 44}, "Bullets").ref<Text>();
     m.gui.add_bullets_text = add_counter(w, hud, "add_bullets_text", {20, 116, 300, 44}, "Bonus").ref<Text>();
@@ -237,7 +253,7 @@ void make_clock(MissionParts& m) {
 
 void make_rig(MissionParts& m) {
     Object* hud = m.gui.ingame_penel.get();
-    RigInterface ui{m.canvas, *hud, m.starter.start_panel.get()};
+    RigInterface ui{m.canvas, *m.canvas.transform().find("overlays"), *hud, m.starter.start_panel.get()};
     make_player_rig(m.world, ui);
     m.gui.shoot_btn = ui.fire_button->ref();
 }
@@ -245,6 +261,8 @@ void make_rig(MissionParts& m) {
 void build_mission(World& world, const LevelData& data) {
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
+    // Made before the HUD so the scope lies under the read-outs and buttons.
+    world.create("overlays", &canvas);
 
     Object& rules = world.create("ingamegui");
     rules.set_tag("ingamegui");

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "content/hud_pictures.h"
 #include "content/rifle_templates.h"
+#include "content/scope_picture.h"
 #include "content/widget_builders.h"
 #include "platform/media/camera.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
 #include "weapon/FPSController.h"
 #include "weapon/FPSInputController.h"
 #include "weapon/Gun.h"
@@ -32,23 +35,55 @@ struct Overlays {
     Slider* zoom_slider = nullptr;
 };
 
-Overlays make_overlays(World& world, Object& canvas) {
+// Black beyond the lens, out to well past any window's edge: the lens is a square in the
+// middle of the design space, and a window of another shape shows more than the design space.
+void add_scope_mask(World& world, Object& scope, const Rect& lens) {
+    constexpr float far = 4000.0f;
+    constexpr float seam = 1.0f;  // overlap with the lens so no sliver of the view shows between
+    // Each side reaches far along the lens as well, so the masks overlap beyond its corners.
+    const Rect world_rects[] = {
+        {-far, -far, lens.x + lens.w + 2 * far, far + seam},            // above
+        {-far, lens.h - seam, lens.x + lens.w + 2 * far, far + seam},   // below
+        {-far, -far, far + lens.x + seam, lens.h + 2 * far},            // left
+        {lens.x + lens.w - seam, -far, far + seam, lens.h + 2 * far},   // right
+    };
+    int side = 0;
+    for (const Rect& r : world_rects) {
+        Image& mask = add_widget<Image>(world, "scope_mask_" + std::to_string(side++), r.moved(-lens.position()),
+                                        &scope, palette::black);
+        mask.raycast_target = false;
+    }
+}
+
+Overlays make_overlays(World& world, Object& layer) {
     Overlays o;
-    Image& scope = add_widget<Image>(world, "zoom_panel", {0, 0, 1280, 800}, &canvas, palette::clear);
+    // The lens is square so it stays round; the slider sits on the black to its left.
+    const Rect lens{(Ui::design_width - Ui::design_height) / 2, 0, Ui::design_height, Ui::design_height};
+    Image& scope = add_widget<Image>(world, "zoom_panel", lens, &layer, palette::white);
     scope.raycast_target = false;
     scope.picture_name = "scope";
+    scope.picture = make_scope_picture();
     scope.object().set_tag("zoom_panel");
-    Slider& slider = add_widget<Slider>(world, "zoom_slider", {1180, 170, 56, 460}, &scope.object(), palette::button);
+    add_scope_mask(world, scope.object(), lens);
+    // Placed in design space; the panel's children are laid out from the lens's corner.
+    const auto on_scope = [&](Rect r) { return r.moved(-lens.position()); };
+    const Rect track{170, 260, 52, 380};
+    Slider& slider = add_widget<Slider>(world, "zoom_slider", on_scope(track), &scope.object(), palette::button);
     slider.direction = Slider::Direction::BottomToTop;
     slider.set_range(0.0f, 1.0f);
     slider.set_value_without_notify(0.5f);
+    // Up zooms in (a narrower view), down zooms out.
+    add_label(world, "zoom_more", on_scope({track.x, track.y - 44, track.w, 40}), &scope.object(), "+", 36);
+    add_label(world, "zoom_less", on_scope({track.x, track.y + track.h + 4, track.w, 40}), &scope.object(), "\u2013",
+              36);
     scope.object().set_active(false);
     o.zoom_panel = &scope.object();
     o.zoom_slider = &slider;
 
-    Image& cross = add_widget<Image>(world, "non_zoom_panel", {620, 380, 40, 40}, &canvas, palette::white);
+    Image& cross = add_widget<Image>(world, "non_zoom_panel", {608, 368, 64, 64}, &layer, palette::white);
     cross.raycast_target = false;
     cross.picture_name = "crosshair";
+    cross.picture = make_crosshair_picture();
     o.non_zoom_panel = &cross.object();
     return o;
 }
@@ -59,12 +94,14 @@ Object& make_cameras(World& world, Object& player, Camera*& view, Camera*& gun_v
     eye.set_tag("MainCamera");
     view = &eye.add<Camera>();
     view->field_of_view = 40.0f;
+    view->culling_mask = ~gun_view_layers;
     Object& gun_eye = world.create("GunView", &eye);
     gun_view = &gun_eye.add<Camera>();
     gun_view->depth = 1.0f;
     gun_view->clear_flags = ClearFlags::DepthOnly;
     gun_view->field_of_view = 50.0f;
     gun_view->near_clip = 0.05f;
+    gun_view->culling_mask = gun_view_layers;
     return main;
 }
 
@@ -93,7 +130,9 @@ void make_rifles(World& world, Object& eye, Camera& view, const Overlays& o, Gun
 
 Object& make_buttons(World& world, Object& player, Object& hud, const Overlays& o) {
     Button& fire = add_button(world, "shoot_btn", {1090, 610, 160, 160}, &hud, "FIRE", player, "shoot_pressed");
+    fire.colour = palette::fire;
     Button& zoom = add_button(world, "zoom_btn", {1090, 450, 160, 120}, &hud, "SCOPE", player, "zoom_pressed");
+    zoom.colour = palette::scope;
     desktop_controls& keys = world.create("desktop_controls").add<desktop_controls>();
     keys.fire_button = fire.ref<Button>();
     keys.zoom_button = zoom.ref<Button>();
@@ -101,14 +140,18 @@ Object& make_buttons(World& world, Object& player, Object& hud, const Overlays& 
     return fire.object();
 }
 
+// Hidden until a wind is drawn: a small panel with the arrow turned to the wind and its strength.
 void make_wind(World& world, Object& hud) {
     world.create("wind_manager").add<WindManager>();
-    Image& arrow = add_widget<Image>(world, "wind_arrow", {600, 90, 80, 80}, &hud, palette::white);
+    Image& panel = add_widget<Image>(world, "wind_display", {1000, 126, 270, 84}, &hud, palette::hud_panel);
+    panel.raycast_target = false;
+    Image& arrow = add_widget<Image>(world, "wind_arrow", {14, 7, 70, 70}, &panel.object(), palette::white);
     arrow.picture_name = "wind_arrow";
+    arrow.picture = make_wind_arrow_picture();
     arrow.raycast_target = false;
-    Text& strength = add_label(world, "wind_strength", {560, 170, 160, 36}, &arrow.object(), "", 26);
-    strength.rect = {-40, 80, 160, 36};
-    wind_display& display = arrow.object().add<wind_display>();
+    Text& strength =
+        add_label(world, "wind_strength", {96, 0, 164, 84}, &panel.object(), "", 30, TextAnchor::MiddleLeft);
+    wind_display& display = panel.object().add<wind_display>();
     display.arrow = arrow.ref<Image>();
     display.strength_text = strength.ref<Text>();
 }
@@ -131,7 +174,7 @@ Object& make_player_rig(World& world, RigInterface& ui) {
     Camera* view = nullptr;
     Camera* gun_view = nullptr;
     Object& main = make_cameras(world, player, view, gun_view);
-    const Overlays overlays = make_overlays(world, ui.canvas);
+    const Overlays overlays = make_overlays(world, ui.overlays);
 
     MouseLook& look = player.add<MouseLook>();
     look.slider_obj = overlays.zoom_slider->object().ref();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace bc {
 
 class Object;
@@ -8,6 +10,10 @@ class World;
 inline constexpr const char* tracer_template_name = "Bullet";
 inline constexpr const char* shell_template_name = "Shell";
 inline constexpr int rifle_count = 4;
+// The layer of the rifle models: only the rifle's own view camera draws it, over the scene, so
+// the rifle never pokes into the scope or the bullet camera's picture.
+inline constexpr int gun_view_layer = 10;
+inline constexpr std::uint32_t gun_view_layers = 1u << gun_view_layer;
 
 // Registers the tracer ("Bullet": tag "Bullet", a small trigger sphere on a kinematic body,
 // flown by tracer_mover) and the cartridge case ("Shell": a small box on a light body). Both

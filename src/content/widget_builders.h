@@ -18,6 +18,11 @@ inline const Colour button{0.85f, 0.62f, 0.18f, 1.0f};
 inline const Colour clear{0.0f, 0.0f, 0.0f, 0.0f};
 inline const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
 inline const Colour red{1.0f, 0.2f, 0.15f, 1.0f};
+inline const Colour black{0.0f, 0.0f, 0.0f, 1.0f};
+// The see-through backing of heads-up read-outs over the 3D view.
+inline const Colour hud_panel{0.04f, 0.06f, 0.09f, 0.55f};
+inline const Colour fire{0.78f, 0.20f, 0.16f, 1.0f};
+inline const Colour scope{0.22f, 0.42f, 0.62f, 1.0f};
 }  // namespace palette
 
 template <class W>

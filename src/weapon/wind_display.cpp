@@ -26,6 +26,8 @@ void wind_display::listen_to(Wind& wind) {
 
 void wind_display::show_wind(Vec3 direction, float intensity) {
     arrow_angle = std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
+    // The front end turns an image by its object's own rotation about the screen's normal.
+    if (Image* image = arrow.get()) image->object().transform().set_local_euler_angles({0.0f, 0.0f, arrow_angle});
     if (Text* text = strength_text.get()) text->text = "Wind " + std::to_string(std::lround(intensity));
     object().set_active(true);
 }

@@ -16,8 +16,8 @@ class wind_display : public Behaviour {
 public:
     Ref<Image> arrow;
     Ref<Text> strength_text;
-    // The arrow's turn in degrees, counter-clockwise from pointing right; the front end
-    // draws the arrow turned by it.
+    // The arrow's turn in degrees, counter-clockwise from pointing right; the arrow's object
+    // is turned by it about its Z axis, which the front end draws.
     float arrow_angle = 0.0f;
 
     // Shows the wind: the arrow along `direction`, the strength as a whole number.

@@ -222,7 +222,7 @@ TEST(BulletCamera, SoundsPlayInTurnAndTheSpeakerOutlivesTheBulletBriefly) {
     ASSERT_TRUE(s.t.step_until([&] { return s.arrived(); }, 600));
     std::vector<std::string> played;
     for (const auto& shot : s.speaker_source().one_shots_started()) played.push_back(shot.clip->name);
-    EXPECT_EQ(played, (std::vector<std::string>{"golden_bullet_fire", "golden_bullet_moving", "golden_bullet_hit"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"golden_fire", "golden_flight", "golden_hit"}));
     EXPECT_EQ(s.speaker_source().one_shots_sounding(), 1u);
     EXPECT_TRUE(s.speaker);
     s.t.step_seconds(0.6f);

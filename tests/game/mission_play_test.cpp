@@ -4,12 +4,19 @@
 
 #include "combat/target_controller.h"
 #include "content/game_content.h"
+#include "content/rifle_templates.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
 #include "core/game_starter.h"
 #include "core/level_success.h"
 #include "core/time_controller.h"
+#include "weapon/FPSController.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "platform/media/camera.h"
+#include "platform/media/media.h"
+#include "platform/media/renderer.h"
 #include "platform/services/ad_mediation.h"
 #include "support/test_world.h"
 
@@ -129,6 +136,38 @@ TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
     EXPECT_EQ(t.world().time().scale, 1.0f);
     EXPECT_FALSE(gui().pause_panel->active_self());
     EXPECT_TRUE(gui().ingame_penel->active_self());
+}
+
+TEST_F(MissionPlay, TheRiflesAreDrawnByTheirOwnViewAloneAndEveryRifleSoundHasSamples) {
+    const auto holders = t.world().find_all<GunHanddle>();
+    ASSERT_EQ(holders.size(), 1u);
+    std::vector<const Gun*> guns;
+    for (const auto& gun : holders.front()->Guns) {
+        if (gun) guns.push_back(gun.get());
+    }
+    ASSERT_EQ(guns.size(), static_cast<std::size_t>(rifle_count));
+    for (const Renderer* r : t.world().system<Media>().renderers()) {
+        bool in_rifle = false;
+        for (const Object* up = &r->object(); up && !in_rifle; up = up->transform().parent()) {
+            in_rifle = up->get<Gun>() != nullptr;
+        }
+        if (in_rifle) EXPECT_EQ(r->object().layer(), gun_view_layer) << r->object().name();
+    }
+    const Camera* view = Camera::main(t.world());
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->draws_layer(gun_view_layer));
+    EXPECT_TRUE(view->draws_layer(0));
+    const Camera* gun_view = guns.front()->FPSmotor->GunView.get();
+    ASSERT_TRUE(gun_view);
+    EXPECT_EQ(gun_view->culling_mask, gun_view_layers);
+
+    for (const Gun* gun : guns) {
+        for (const auto& clip : {gun->SoundGunFire, gun->SoundBoltStart, gun->SoundBoltEnd, gun->SoundReloadStart,
+                                 gun->SoundReloadEnd}) {
+            ASSERT_TRUE(clip);
+            EXPECT_FALSE(clip->samples.empty()) << clip->name;
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -80,6 +81,26 @@ void radial_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec2 uv_min, ImVec2
         list.PrimVtx(a, uv_of(a), colour);
         list.PrimVtx(b, uv_of(b), colour);
     }
+}
+
+// Corner radius of panels and buttons: a fixed look that never turns a small one into a pill.
+float corner_radius(const ImVec2& min, const ImVec2& max, float scale, float design_radius) {
+    return std::min(design_radius * scale, 0.3f * std::min(max.x - min.x, max.y - min.y));
+}
+
+Vec4 shaded(const Vec4& c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+// Light text gets a dark ring so it reads over a bright sky; dark text sits on light widgets
+// and needs none.
+ImU32 outline_for(const Vec4& colour) {
+    const float luminance = 0.299f * colour.r + 0.587f * colour.g + 0.114f * colour.b;
+    if (luminance < 0.55f) return 0;
+    return to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.6f * std::clamp(colour.a, 0.0f, 1.0f)));
+}
+
+// The turn of a widget's own object about the screen's normal, counter-clockwise, in radians.
+float screen_turn(const Widget& widget) {
+    return glm::radians(widget.object().transform().local_euler_angles().z);
 }
 
 }  // namespace
@@ -147,6 +168,8 @@ void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWi
         draw_slider(list, frame, *slider, placed.rect);
     } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&w)) {
         draw_dropdown(list, frame, *dropdown, placed.rect);
+    } else if (dynamic_cast<const ScrollView*>(&w)) {
+        draw_panel(list, frame, w.colour, placed.rect);
     }
     if (placed.clip) list.PopClipRect();
 }
@@ -154,7 +177,16 @@ void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWi
 void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& image, const Rect& rect) {
     Colour colour = image.colour;
     if (const Button* button = image.object().get<Button>(); button && button->visible()) colour *= state_tint(*button);
+    if (colour.a <= 0.0f) return;
     const GLuint picture = textures_.get(image.picture);
+    const float amount = image.fill_amount();
+    if (!picture && image.fill_method != FillMethod::Radial360) {
+        // A plain image is a panel or a bar: rounded, and cut short from the right when filled.
+        Rect shown = rect;
+        if (image.fill_method == FillMethod::Horizontal) shown.w *= amount;
+        if (shown.w > 0.0f) draw_panel(list, frame, colour, shown);
+        return;
+    }
     const ImTextureID texture = picture ? texture_id(picture) : white_texture();
     const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
     const ImVec2 uv_min = picture ? ImVec2(0.0f, 0.0f) : white;
@@ -162,10 +194,9 @@ void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& im
     ImVec2 min = frame.min(rect);
     ImVec2 max = frame.max(rect);
     const ImU32 c = to_u32(colour);
-    const float amount = image.fill_amount();
     switch (image.fill_method) {
         case FillMethod::None:
-            list.AddImage(texture, min, max, uv_min, uv_max, c);
+            draw_turned(list, texture, min, max, screen_turn(image), c);
             break;
         case FillMethod::Horizontal:
             if (amount <= 0.0f) break;
@@ -180,10 +211,57 @@ void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& im
     }
 }
 
+void ImGuiDraw::draw_turned(ImDrawList& list, ImTextureID texture, ImVec2 min, ImVec2 max, float turn, ImU32 colour) {
+    if (std::abs(turn) < 1e-4f) {
+        list.AddImage(texture, min, max, {0, 0}, {1, 1}, colour);
+        return;
+    }
+    // Counter-clockwise on the screen, whose y runs down.
+    const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const float c = std::cos(turn);
+    const float s = std::sin(turn);
+    auto corner = [&](float x, float y) {
+        const float dx = x - centre.x;
+        const float dy = y - centre.y;
+        return ImVec2(centre.x + dx * c + dy * s, centre.y - dx * s + dy * c);
+    };
+    list.AddImageQuad(texture, corner(min.x, min.y), corner(max.x, min.y), corner(max.x, max.y), corner(min.x, max.y),
+                      {0, 0}, {1, 0}, {1, 1}, {0, 1}, colour);
+}
+
+void ImGuiDraw::draw_panel(ImDrawList& list, const Frame& frame, const Vec4& colour, const Rect& rect) {
+    if (colour.a <= 0.0f) return;
+    const ImVec2 min = frame.min(rect);
+    const ImVec2 max = frame.max(rect);
+    // Backdrops and masks reach the edge of the design space and meet what lies beyond it, so
+    // only panels that float inside it get round corners.
+    const bool floating =
+        rect.x > 0.0f && rect.y > 0.0f && rect.x + rect.w < Ui::design_width && rect.y + rect.h < Ui::design_height;
+    list.AddRectFilled(min, max, to_u32(colour), floating ? corner_radius(min, max, frame.scale, 10.0f) : 0.0f);
+}
+
 void ImGuiDraw::draw_button(ImDrawList& list, const Frame& frame, const Button& button, const Rect& rect) {
     // A button on an image tints that image; a bare one draws itself.
     if (button.object().get<Image>()) return;
-    list.AddRectFilled(frame.min(rect), frame.max(rect), to_u32(button.tint()), 4.0f * frame.scale);
+    const Vec4 face = button.tint();
+    if (face.a <= 0.0f) return;
+    const bool held = button.pressed();
+    // Held, the face sinks onto its shadow and loses its shine.
+    const float drop = 3.0f * frame.scale;
+    const ImVec2 min = frame.min(rect);
+    const ImVec2 max = frame.max(rect);
+    const float r = corner_radius(min, max, frame.scale, 14.0f);
+    const float sink = held ? drop : 0.0f;
+    const ImVec2 face_min{min.x, min.y + sink};
+    const ImVec2 face_max{max.x, max.y + sink};
+    list.AddRectFilled({min.x, min.y + drop}, {max.x, max.y + drop}, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.35f * face.a)), r);
+    list.AddRectFilled(face_min, face_max, to_u32(held ? shaded(face, 0.8f) : face), r);
+    if (!held) {
+        const ImVec2 shine_max{face_max.x, face_min.y + (face_max.y - face_min.y) * 0.45f};
+        list.AddRectFilled(face_min, shine_max, to_u32(Vec4(1.0f, 1.0f, 1.0f, 0.12f * face.a)), r,
+                           ImDrawFlags_RoundCornersTop);
+    }
+    list.AddRect(face_min, face_max, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.45f * face.a)), r, 0, std::max(1.0f, frame.scale));
 }
 
 void ImGuiDraw::draw_text(ImDrawList& list, const Frame& frame, const Text& text, const Rect& rect) {
@@ -193,7 +271,8 @@ void ImGuiDraw::draw_text(ImDrawList& list, const Frame& frame, const Text& text
 void ImGuiDraw::draw_label(ImDrawList& list, const Frame& frame, std::string_view text, float design_size,
                            const Rect& rect, TextAnchor anchor, const Vec4& colour) {
     const float pixels = design_size * frame.scale;
-    draw_text_block(list, *fonts_->pick(pixels), pixels, text, frame.min(rect), frame.max(rect), anchor, to_u32(colour));
+    draw_text_block(list, *fonts_->pick(pixels), pixels, text, frame.min(rect), frame.max(rect), anchor, to_u32(colour),
+                    outline_for(colour));
 }
 
 void ImGuiDraw::draw_slider(ImDrawList& list, const Frame& frame, const Slider& slider, const Rect& rect) {
@@ -212,7 +291,8 @@ void ImGuiDraw::draw_slider(ImDrawList& list, const Frame& frame, const Slider& 
     const ImVec2 handle = horizontal ? ImVec2(min.x + (max.x - min.x) * t, centre.y)
                                      : ImVec2(centre.x, min.y + (max.y - min.y) * t);
     const Vec4 c = slider.colour * (slider.interactable ? Vec4(1.0f) : Vec4(0.78f, 0.78f, 0.78f, 0.5f));
-    list.AddRectFilled(track_min, track_max, to_u32(Vec4(0.15f, 0.15f, 0.15f, 0.8f * c.a)), track * 0.5f);
+    list.AddRectFilled(track_min, track_max, to_u32(Vec4(0.32f, 0.33f, 0.36f, 0.85f * c.a)), track * 0.5f);
+    list.AddRect(track_min, track_max, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.5f * c.a)), track * 0.5f);
     // The filled part runs from the end the minimum sits at up to the handle.
     const ImVec2 fill_min = horizontal ? ImVec2(reversed ? handle.x : track_min.x, track_min.y)
                                        : ImVec2(track_min.x, reversed ? handle.y : track_min.y);
@@ -220,6 +300,9 @@ void ImGuiDraw::draw_slider(ImDrawList& list, const Frame& frame, const Slider& 
                                        : ImVec2(track_max.x, reversed ? track_max.y : handle.y);
     list.AddRectFilled(fill_min, fill_max, to_u32(Vec4(Vec3(c) * 0.75f, c.a)), track * 0.5f);
     list.AddCircleFilled(handle, thickness * 0.5f, to_u32(c));
+    const float ring = std::max(1.0f, frame.scale * 1.5f);
+    list.AddCircle(handle, thickness * 0.5f, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.5f * c.a)), 0, ring);
+    list.AddCircleFilled(handle, thickness * 0.16f, to_u32(Vec4(1.0f, 1.0f, 1.0f, 0.6f * c.a)));
 }
 
 void ImGuiDraw::draw_dropdown(ImDrawList& list, const Frame& frame, const Dropdown& dropdown, const Rect& rect) {

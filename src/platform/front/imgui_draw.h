@@ -18,6 +18,7 @@ class Button;
 class Dropdown;
 class Image;
 class Slider;
+class Widget;
 class Ui;
 class World;
 struct GuiItem;
@@ -56,6 +57,10 @@ private:
 
     void draw_widget(ImDrawList& list, const Frame& frame, const PlacedWidget& placed);
     void draw_image(ImDrawList& list, const Frame& frame, const Image& image, const Rect& rect);
+    // A picture turned counter-clockwise by `turn` radians about its centre.
+    void draw_turned(ImDrawList& list, ImTextureID texture, ImVec2 min, ImVec2 max, float turn, ImU32 colour);
+    // A plain rounded rectangle of the colour: panels, bars and backings.
+    void draw_panel(ImDrawList& list, const Frame& frame, const Vec4& colour, const Rect& rect);
     void draw_button(ImDrawList& list, const Frame& frame, const Button& button, const Rect& rect);
     void draw_text(ImDrawList& list, const Frame& frame, const Text& text, const Rect& rect);
     void draw_slider(ImDrawList& list, const Frame& frame, const Slider& slider, const Rect& rect);

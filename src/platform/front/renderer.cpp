@@ -130,7 +130,7 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     if (camera.clear_flags == ClearFlags::Skybox) sky_.draw(look, view, projection);
 
     const Vec3 eye = camera.transform().position();
-    collect(world, media, eye);
+    collect(world, media, camera);
     mesh_program_.use();
     mesh_program_.set("u_view", view);
     mesh_program_.set("u_projection", projection);
@@ -158,11 +158,12 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     particles_.draw(media.particle_effects(), camera, view, projection);
 }
 
-void Renderer::collect(World& world, const Media& media, const Vec3& eye) {
+void Renderer::collect(World& world, const Media& media, const Camera& camera) {
+    const Vec3 eye = camera.transform().position();
     opaque_.clear();
     transparent_.clear();
     for (const bc::Renderer* r : media.renderers()) {
-        if (!r || !r->visible || !r->is_active_and_enabled()) continue;
+        if (!r || !r->visible || !r->is_active_and_enabled() || !camera.draws_layer(r->object().layer())) continue;
         const GpuMesh* mesh = meshes_.get(r->mesh, world.log());
         if (!mesh) continue;
         // A tinted renderer stands for the engine's see-through unlit material: its tint takes

@@ -37,7 +37,7 @@ private:
     };
 
     void draw_camera(World& world, const Camera& camera, Media& media);
-    void collect(World& world, const Media& media, const Vec3& eye);
+    void collect(World& world, const Media& media, const Camera& camera);
     void draw_items(const std::vector<Item>& items);
 
     GlProgram mesh_program_;

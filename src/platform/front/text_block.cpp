@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace bc::front {
@@ -46,7 +47,7 @@ void wrap_paragraph(const ImFont& font, float pixel_size, const char* s, const c
 }  // namespace
 
 void draw_text_block(ImDrawList& list, const ImFont& font, float pixel_size, std::string_view text, ImVec2 box_min,
-                     ImVec2 box_max, TextAnchor anchor, ImU32 colour) {
+                     ImVec2 box_max, TextAnchor anchor, ImU32 colour, ImU32 outline) {
     if (text.empty() || pixel_size <= 0.5f) return;
     const float width = std::max(1.0f, box_max.x - box_min.x);
     std::vector<Line> lines;
@@ -61,9 +62,19 @@ void draw_text_block(ImDrawList& list, const ImFont& font, float pixel_size, std
     const ImVec2 share = anchor_share(anchor);
     const float block_height = pixel_size * static_cast<float>(lines.size());
     float y = box_min.y + (box_max.y - box_min.y - block_height) * share.y;
+    const bool outlined = (outline & IM_COL32_A_MASK) != 0;
+    // About a twentieth of the glyph height, never under a pixel.
+    const float ring = std::max(1.0f, std::round(pixel_size / 20.0f));
     for (const Line& line : lines) {
         const float x = box_min.x + (width - line.width) * share.x;
         if (line.begin != line.end) {
+            if (outlined) {
+                for (const ImVec2 d : {ImVec2(-1, 0), ImVec2(1, 0), ImVec2(0, -1), ImVec2(0, 1), ImVec2(-0.7f, -0.7f),
+                                       ImVec2(0.7f, -0.7f), ImVec2(-0.7f, 0.7f), ImVec2(0.7f, 0.7f)}) {
+                    list.AddText(&font, pixel_size, ImVec2(x + d.x * ring, y + d.y * ring), outline, line.begin,
+                                 line.end);
+                }
+            }
             list.AddText(&font, pixel_size, ImVec2(x, y), colour, line.begin, line.end);
         }
         y += pixel_size;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/media/ray.h"
@@ -21,6 +23,10 @@ public:
     float depth = 0.0f;  // cameras draw in rising depth
     ClearFlags clear_flags = ClearFlags::Skybox;
     Vec4 background_color{0.19f, 0.30f, 0.47f, 1.0f};
+    // The layers this camera draws: bit n stands for layer n. A camera over another one (the
+    // rifle's own view over the scene) draws its layers alone, and the one below leaves them out.
+    std::uint32_t culling_mask = ~0u;
+    bool draws_layer(int layer) const { return (culling_mask >> layer) & 1u; }
 
     // The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* main(World& world);

@@ -1,0 +1,86 @@
+#include "content/hud_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace bc {
+
+namespace {
+
+// Pixels of dark outline around every shape.
+constexpr float outline = 1.5f;
+
+float coverage(float outside) { return std::clamp(0.5f - outside, 0.0f, 1.0f); }
+
+float segment_distance(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+// Distance from a point to the edge of a closed polygon, negative inside it.
+float polygon_distance(Vec2 p, const std::vector<Vec2>& corners) {
+    float d = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Vec2 a = corners[j];
+        const Vec2 b = corners[i];
+        d = std::min(d, segment_distance(p, a, b));
+        if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x) inside = !inside;
+    }
+    return inside ? -d : d;
+}
+
+// Paints a shape given by its distance (in pixels, negative inside) from a point measured in
+// pixels from the picture's centre: white inside, a dark outline around, see-through beyond.
+std::shared_ptr<Picture> paint(int size, const char* name, const std::function<float(Vec2)>& distance) {
+    size = std::max(size, 8);
+    const float half = static_cast<float>(size) * 0.5f;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = distance({static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half});
+            const float fill = coverage(d);
+            const float edge = 0.75f * coverage(d - outline);
+            const float alpha = fill + edge * (1.0f - fill);
+            const float grey = alpha > 0.0f ? fill / alpha : 0.0f;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            const auto level = static_cast<std::uint8_t>(std::lround(grey * 255.0f));
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = level;
+            rgba[i + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+        }
+    }
+    return std::make_shared<Picture>(size, size, std::move(rgba), name);
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> make_crosshair_picture(int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    const float gap = 7.0f * k;
+    const float reach = 26.0f * k;
+    const float arm = 1.2f * k;
+    return paint(size, "crosshair", [=](Vec2 p) {
+        float d = glm::length(p) - 2.0f * k;
+        for (const Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+            d = std::min(d, segment_distance(p, dir * gap, dir * reach) - arm);
+        }
+        return d;
+    });
+}
+
+std::shared_ptr<Picture> make_wind_arrow_picture(int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    // Shaft from the left, head on the right; rows run down, so +y is below the centre.
+    const std::vector<Vec2> arrow = {{-24 * k, -4 * k}, {4 * k, -4 * k},  {4 * k, -14 * k}, {26 * k, 0},
+                                     {4 * k, 14 * k},   {4 * k, 4 * k},   {-24 * k, 4 * k}};
+    return paint(size, "wind_arrow", [arrow](Vec2 p) { return polygon_distance(p, arrow); });
+}
+
+}  // namespace bc

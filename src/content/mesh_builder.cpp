@@ -1,0 +1,199 @@
+#include "content/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace bc {
+
+namespace {
+
+constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
+// Neighbouring profile segments closer than this in direction share a smooth normal.
+const float smooth_cos = std::cos(glm::radians(35.0f));
+
+// Two unit directions across `axis`, with cross(first, second) = axis.
+std::pair<Vec3, Vec3> across(const Vec3& axis) {
+    const Vec3 helper = std::abs(axis.y) < 0.9f ? math::up : math::right;
+    const Vec3 first = glm::normalize(glm::cross(helper, axis));
+    return {first, glm::cross(axis, first)};
+}
+
+Vec3 around(const std::pair<Vec3, Vec3>& basis, float angle) {
+    return basis.first * std::cos(angle) + basis.second * std::sin(angle);
+}
+
+}  // namespace
+
+void MeshBuilder::set_frame(const Vec3& position, const Vec3& euler_degrees, const Vec3& scale) {
+    frame_ = math::trs(position, math::euler(euler_degrees), scale);
+    normal_frame_ = glm::transpose(glm::inverse(glm::mat3(frame_)));
+}
+
+std::uint32_t MeshBuilder::vertex(const Vec3& position, const Vec3& normal, const Vec4& colour) {
+    mesh_.positions.push_back(Vec3(frame_ * Vec4(position, 1.0f)));
+    const Vec3 n = normal_frame_ * normal;
+    mesh_.normals.push_back(glm::length(n) > 0.0f ? glm::normalize(n) : n);
+    mesh_.colors.push_back(colour);
+    return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
+}
+
+void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    // The winding follows the normals, so a mirroring frame cannot turn a face inside out.
+    const std::vector<Vec3>& p = mesh_.positions;
+    const std::vector<Vec3>& n = mesh_.normals;
+    const Vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
+    if (glm::dot(face, n[a] + n[b] + n[c]) < 0.0f) std::swap(b, c);
+    mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+}
+
+void MeshBuilder::quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    triangle(a, b, c);
+    triangle(a, c, d);
+}
+
+void MeshBuilder::box(const Vec3& center, const Vec3& size, const Vec4& colour) {
+    const Vec3 half = size * 0.5f;
+    // Each face: its normal and two edge directions u, v with cross(u, v) = normal.
+    const Vec3 x = math::right, y = math::up, z = math::forward;
+    const Vec3 faces[6][3] = {{x, y, z}, {-x, z, y}, {y, z, x}, {-y, x, z}, {z, x, y}, {-z, y, x}};
+    for (const auto& [n, u, v] : faces) {
+        const Vec3 mid = center + n * half;
+        const Vec3 du = u * half, dv = v * half;
+        const std::uint32_t a = vertex(mid - du - dv, n, colour);
+        const std::uint32_t b = vertex(mid + du - dv, n, colour);
+        const std::uint32_t c = vertex(mid + du + dv, n, colour);
+        const std::uint32_t d = vertex(mid - du + dv, n, colour);
+        quad(a, b, c, d);
+    }
+}
+
+void MeshBuilder::lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2> profile, int segments,
+                        const Vec4& colour) {
+    if (profile.size() < 2 || segments < 3 || glm::length(axis) <= 0.0f) return;
+    const Vec3 a = glm::normalize(axis);
+    const auto basis = across(a);
+    // Outward normal of each profile segment as (radial, axial): the profile runs forward
+    // along the axis with the outside on its right.
+    std::vector<Vec2> slope(profile.size() - 1);
+    for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
+        const Vec2 step = profile[k + 1] - profile[k];
+        slope[k] = glm::length(step) > 0.0f ? glm::normalize(Vec2(step.x, -step.y)) : Vec2(1.0f, 0.0f);
+    }
+    auto blended = [&](std::size_t segment, std::size_t neighbour) {
+        if (neighbour >= slope.size() || glm::dot(slope[segment], slope[neighbour]) < smooth_cos) return slope[segment];
+        return glm::normalize(slope[segment] + slope[neighbour]);
+    };
+    for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
+        // (k - 1 wraps past the end for the first segment, which then keeps its own normal.)
+        const Vec2 ends[2] = {blended(k, k - 1), blended(k, k + 1)};
+        std::vector<std::uint32_t> rows[2];
+        for (int end = 0; end < 2; ++end) {
+            const Vec2 point = profile[k + static_cast<std::size_t>(end)];
+            for (int j = 0; j <= segments; ++j) {
+                const Vec3 d = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
+                const Vec3 normal = d * ends[end].x + a * ends[end].y;
+                rows[end].push_back(vertex(base + a * point.x + d * point.y, normal, colour));
+            }
+        }
+        for (int j = 0; j < segments; ++j) {
+            quad(rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]);
+        }
+    }
+    const Vec2 first = profile.front(), last = profile.back();
+    if (first.y > 0.0f) annulus(base + a * first.x, -a, 0.0f, first.y, segments, colour);
+    if (last.y > 0.0f) annulus(base + a * last.x, a, 0.0f, last.y, segments, colour);
+}
+
+void MeshBuilder::cone(const Vec3& from, const Vec3& to, float radius_from, float radius_to, int segments,
+                       const Vec4& colour) {
+    const float length = glm::length(to - from);
+    const Vec2 profile[] = {{0.0f, radius_from}, {length, radius_to}};
+    lathe(from, to - from, profile, segments, colour);
+}
+
+void MeshBuilder::cylinder(const Vec3& from, const Vec3& to, float radius, int segments, const Vec4& colour) {
+    cone(from, to, radius, radius, segments, colour);
+}
+
+void MeshBuilder::annulus(const Vec3& center, const Vec3& normal, float inner, float outer, int segments,
+                          const Vec4& colour) {
+    if (segments < 3 || outer <= inner || glm::length(normal) <= 0.0f) return;
+    const Vec3 n = glm::normalize(normal);
+    const auto basis = across(n);
+    std::vector<std::uint32_t> rim, hole;
+    for (int j = 0; j <= segments; ++j) {
+        const Vec3 d = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
+        rim.push_back(vertex(center + d * outer, n, colour));
+        if (inner > 0.0f) hole.push_back(vertex(center + d * inner, n, colour));
+    }
+    const std::uint32_t middle = inner > 0.0f ? 0 : vertex(center, n, colour);
+    for (int j = 0; j < segments; ++j) {
+        if (inner > 0.0f) {
+            quad(rim[j], rim[j + 1], hole[j + 1], hole[j]);
+        } else {
+            triangle(middle, rim[j], rim[j + 1]);
+        }
+    }
+}
+
+void MeshBuilder::sphere(const Vec3& center, const Vec3& radii, int rings, int segments, const Vec4& colour) {
+    if (rings < 2 || segments < 3) return;
+    const auto basis = std::make_pair(math::forward, math::right);  // around the y axis
+    std::vector<std::vector<std::uint32_t>> grid(static_cast<std::size_t>(rings) + 1);
+    for (int i = 0; i <= rings; ++i) {
+        const float polar = std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rings);
+        for (int j = 0; j <= segments; ++j) {
+            const Vec3 across_axis = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
+            const Vec3 unit = across_axis * std::sin(polar) + math::up * std::cos(polar);
+            grid[static_cast<std::size_t>(i)].push_back(vertex(center + unit * radii, glm::normalize(unit / radii), colour));
+        }
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rings); ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(segments); ++j) {
+            const auto& top = grid[i];
+            const auto& bottom = grid[i + 1];
+            if (i > 0) triangle(top[j], top[j + 1], bottom[j + 1]);
+            if (i + 1 < static_cast<std::size_t>(rings)) triangle(top[j], bottom[j + 1], bottom[j]);
+        }
+    }
+}
+
+void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, std::span<const float> heights,
+                       std::span<const Vec4> colours) {
+    if (columns < 1 || rows < 1 || cell <= 0.0f) throw std::invalid_argument("MeshBuilder::grid: empty grid");
+    const std::size_t wide = static_cast<std::size_t>(columns) + 1;
+    const std::size_t points = wide * (static_cast<std::size_t>(rows) + 1);
+    if (heights.size() != points || colours.size() != points) {
+        throw std::invalid_argument("MeshBuilder::grid: heights and colours must hold one value per grid point");
+    }
+    auto height = [&](int c, int r) {
+        c = std::clamp(c, 0, columns);
+        r = std::clamp(r, 0, rows);
+        return heights[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
+    };
+    const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) {
+            const Vec3 normal{(height(c - 1, r) - height(c + 1, r)) / (2.0f * cell), 1.0f,
+                              (height(c, r - 1) - height(c, r + 1)) / (2.0f * cell)};
+            const Vec3 at = corner + Vec3(static_cast<float>(c) * cell, height(c, r), static_cast<float>(r) * cell);
+            vertex(at, glm::normalize(normal), colours[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)]);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::uint32_t a = first + static_cast<std::uint32_t>(static_cast<std::size_t>(r) * wide + c);
+            const std::uint32_t b = a + 1, d = a + static_cast<std::uint32_t>(wide), e = d + 1;
+            // Alternate the diagonal so slopes do not all crease the same way.
+            if ((r + c) % 2 == 0) {
+                quad(a, b, e, d);
+            } else {
+                quad(b, e, d, a);
+            }
+        }
+    }
+}
+
+}  // namespace bc

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/media/mesh.h"
+
+namespace bc {
+
+// Appends simple solids to one mesh, each in one colour, through a local placement (the
+// "frame": position, Euler rotation and scale) that applies to every shape added after it.
+//
+// Every triangle (a, b, c) is wound so that cross(b - a, c - a) points out of the solid, and
+// every vertex normal points out of it too; in the game's left-handed frame that is the
+// clockwise-from-outside winding its meshes use.
+class MeshBuilder {
+public:
+    // Shapes added from now on are placed by this transform (scale first, then rotation).
+    void set_frame(const Vec3& position, const Vec3& euler_degrees = Vec3(0.0f), const Vec3& scale = Vec3(1.0f));
+    void reset_frame() { set_frame(Vec3(0.0f)); }
+
+    // An axis-aligned box of full extents `size` centred on `center`.
+    void box(const Vec3& center, const Vec3& size, const Vec4& colour);
+    // A solid of revolution around the line from `base` along `axis`: each profile point is
+    // (distance along the axis, radius). Ends of non-zero radius are closed with flat caps.
+    void lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2> profile, int segments, const Vec4& colour);
+    // A closed cylinder, or a cone or frustum when the radii differ, from `from` to `to`.
+    void cylinder(const Vec3& from, const Vec3& to, float radius, int segments, const Vec4& colour);
+    void cone(const Vec3& from, const Vec3& to, float radius_from, float radius_to, int segments, const Vec4& colour);
+    // A flat ring between the two radii (a disc when `inner` is 0), seen from the side `normal`
+    // points to.
+    void annulus(const Vec3& center, const Vec3& normal, float inner, float outer, int segments, const Vec4& colour);
+    // An ellipsoid with the given semi-axes (a sphere when they are equal).
+    void sphere(const Vec3& center, const Vec3& radii, int rings, int segments, const Vec4& colour);
+    // A height grid over x-z of (columns + 1) x (rows + 1) points starting at `corner`, `cell`
+    // apart; `heights` and `colours` hold one value per point, row by row along +x. Lit from
+    // above. Throws std::invalid_argument when the lists do not fit the grid.
+    void grid(const Vec3& corner, float cell, int columns, int rows, std::span<const float> heights,
+              std::span<const Vec4> colours);
+
+    const Mesh& mesh() const { return mesh_; }
+    std::shared_ptr<Mesh> build() const { return std::make_shared<Mesh>(mesh_); }
+
+private:
+    std::uint32_t vertex(const Vec3& position, const Vec3& normal, const Vec4& colour);
+    // The triangle, wound to face the way its vertex normals point.
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
+
+    Mesh mesh_;
+    Mat4 frame_{1.0f};
+    glm::mat3 normal_frame_{1.0f};
+};
+
+}  // namespace bc

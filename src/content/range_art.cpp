@@ -1,0 +1,339 @@
+#include "content/range_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "content/mesh_builder.h"
+#include "platform/engine/world.h"
+#include "platform/media/renderer.h"
+
+namespace bc {
+
+namespace {
+
+constexpr Vec4 grass_dark{0.20f, 0.34f, 0.12f, 1.0f};
+constexpr Vec4 grass_light{0.33f, 0.47f, 0.18f, 1.0f};
+constexpr Vec4 earth{0.43f, 0.32f, 0.20f, 1.0f};
+constexpr Vec4 earth_dark{0.33f, 0.24f, 0.15f, 1.0f};
+constexpr Vec4 concrete{0.55f, 0.55f, 0.52f, 1.0f};
+constexpr Vec4 paint_yellow{0.95f, 0.78f, 0.10f, 1.0f};
+constexpr Vec4 post_white{0.90f, 0.90f, 0.88f, 1.0f};
+constexpr Vec4 post_red{0.80f, 0.10f, 0.08f, 1.0f};
+constexpr Vec4 wood{0.47f, 0.33f, 0.19f, 1.0f};
+constexpr Vec4 wood_dark{0.32f, 0.22f, 0.12f, 1.0f};
+constexpr Vec4 mat_green{0.13f, 0.20f, 0.11f, 1.0f};
+constexpr Vec4 bar_black{0.06f, 0.06f, 0.06f, 1.0f};
+constexpr Vec4 bark{0.30f, 0.21f, 0.13f, 1.0f};
+// Plate colours of the distance markers, 25 m, 50 m, ... (then over again).
+constexpr Vec4 plate_colours[] = {{0.95f, 0.80f, 0.10f, 1.0f}, {0.85f, 0.15f, 0.10f, 1.0f}, {0.12f, 0.35f, 0.80f, 1.0f},
+                                  {0.92f, 0.92f, 0.90f, 1.0f}, {0.95f, 0.50f, 0.08f, 1.0f}, {0.15f, 0.55f, 0.25f, 1.0f}};
+constexpr float marker_spacing = 25.0f;
+constexpr float lane_post_spacing = 10.0f;
+constexpr float ground_cell = 2.0f;
+// Berms: half the width of their flat crests, and the run of their slopes per metre of height.
+constexpr float back_crest = 2.5f;
+constexpr float side_crest = 1.5f;
+constexpr float slope_run = 1.6f;
+
+// Hash noise on the integer lattice: the same point always gives the same value in [0, 1].
+float lattice(int x, int z, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(z) * 0xd8163841u ^ salt * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffffu);
+}
+
+// Smooth noise in [0, 1], one feature per unit.
+float noise(float x, float z, std::uint32_t salt) {
+    const float fx = std::floor(x), fz = std::floor(z);
+    const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+    const float tx = glm::smoothstep(0.0f, 1.0f, x - fx), tz = glm::smoothstep(0.0f, 1.0f, z - fz);
+    const float a = glm::mix(lattice(ix, iz, salt), lattice(ix + 1, iz, salt), tx);
+    const float b = glm::mix(lattice(ix, iz + 1, salt), lattice(ix + 1, iz + 1, salt), tx);
+    return glm::mix(a, b, tz);
+}
+
+Vec4 shade(const Vec4& colour, float factor) { return Vec4(Vec3(colour) * factor, colour.a); }
+
+// Where things stand, from the boards of the level.
+struct Layout {
+    float far = 20.0f;          // the farthest board
+    float half_width = 8.0f;    // the widest board from the centre line
+    float back_z = 0.0f;        // crest of the back berm
+    float back_height = 0.0f;
+    float side_x = 0.0f;        // crest of the side berms
+    float side_height = 4.0f;
+    float post_x = 0.0f;        // the line of lane posts and distance markers
+
+    explicit Layout(const LevelRecord& level) {
+        for (const BoardPlacement& b : level.boards) {
+            far = std::max(far, b.position.z + b.size);
+            half_width = std::max(half_width, std::abs(b.position.x) + b.size);
+        }
+        // The foot of each berm stays clear of the boards and markers in front of it.
+        back_height = 6.0f + far * 0.03f;
+        back_z = far + 6.0f + back_crest + back_height * slope_run;
+        post_x = half_width + 4.0f;
+        side_x = post_x + 4.0f + side_crest + side_height * slope_run;
+    }
+};
+
+// 1 on the crest, easing to 0 at the foot of a slope of length `run`.
+float bank(float distance, float crest_half, float run) {
+    if (distance <= crest_half) return 1.0f;
+    return glm::smoothstep(0.0f, 1.0f, 1.0f - (distance - crest_half) / run);
+}
+
+float back_berm(const Layout& l, float x, float z) {
+    const float along = bank(std::abs(x), l.side_x + 6.0f, 12.0f);
+    return l.back_height * bank(std::abs(z - l.back_z), back_crest, l.back_height * slope_run) * along;
+}
+
+float side_berm(const Layout& l, float x, float z) {
+    const float along = bank(std::max(0.0f, -5.0f - z), 0.0f, 12.0f) * bank(std::max(0.0f, z - l.back_z), 0.0f, 10.0f);
+    return l.side_height * bank(std::abs(std::abs(x) - l.side_x), side_crest, l.side_height * slope_run) * along;
+}
+
+// Flat inside the range; beyond the berms the land rolls a little.
+float terrain_height(const Layout& l, float x, float z) {
+    const float berms = std::max(back_berm(l, x, z), side_berm(l, x, z));
+    const bool outside = std::abs(x) > l.side_x + 4.0f || z > l.back_z + 4.0f || z < -12.0f;
+    const float rolling = outside ? 0.9f * noise(x * 0.035f, z * 0.035f, 7u) : 0.0f;
+    return berms + rolling;
+}
+
+Vec4 terrain_colour(const Layout& l, float x, float z, float slope) {
+    const float patches = 0.6f * noise(x * 0.07f, z * 0.07f, 1u) + 0.4f * noise(x * 0.3f, z * 0.3f, 2u);
+    Vec4 c = glm::mix(grass_dark, grass_light, patches);
+    const bool inside = std::abs(x) < l.side_x - 5.0f && z > -6.0f && z < l.back_z - l.back_height * slope_run;
+    if (inside) c = shade(c, static_cast<int>(std::floor(z / 6.0f)) % 2 == 0 ? 1.06f : 0.94f);  // mowing bands
+    // Bare earth on steep ground, most of all on the bullet catcher's face behind the boards.
+    const bool catcher = z < l.back_z && std::abs(x) < l.half_width + 6.0f && back_berm(l, x, z) > 0.4f;
+    const float bare = std::clamp(slope * 1.2f, 0.0f, 1.0f) * (catcher ? 0.95f : 0.55f);
+    const Vec4 soil = glm::mix(earth_dark, earth, noise(x * 0.4f, z * 0.4f, 3u));
+    return glm::mix(c, soil, bare);
+}
+
+Object& add_art(World& world, Object& parent, const char* name, std::shared_ptr<Mesh> mesh) {
+    Object& art = world.create(name, &parent);
+    art.add<Renderer>().mesh = std::move(mesh);
+    return art;
+}
+
+std::shared_ptr<Mesh> ground_mesh(const Layout& l) {
+    const float left = -(l.side_x + 40.0f);
+    const float front = -30.0f;
+    const int columns = static_cast<int>(std::ceil(-2.0f * left / ground_cell));
+    const int rows = static_cast<int>(std::ceil((l.back_z + 45.0f - front) / ground_cell));
+    std::vector<float> heights;
+    std::vector<Vec4> colours;
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) {
+            const float x = left + static_cast<float>(c) * ground_cell, z = front + static_cast<float>(r) * ground_cell;
+            const float h = terrain_height(l, x, z);
+            const float dx = terrain_height(l, x + 0.5f, z) - terrain_height(l, x - 0.5f, z);
+            const float dz = terrain_height(l, x, z + 0.5f) - terrain_height(l, x, z - 0.5f);
+            heights.push_back(h);
+            colours.push_back(terrain_colour(l, x, z, std::sqrt(dx * dx + dz * dz)));
+        }
+    }
+    MeshBuilder b;
+    b.grid(Vec3(left, 0.0f, front), ground_cell, columns, rows, heights, colours);
+    return b.build();
+}
+
+// A fir (stacked cones) or a broadleaf (a round crown) standing on the ground at `foot`.
+void add_tree(MeshBuilder& b, const Vec3& foot, float height, float pick) {
+    const Vec4 leaves = glm::mix(Vec4(0.10f, 0.22f, 0.09f, 1.0f), Vec4(0.20f, 0.33f, 0.12f, 1.0f), pick);
+    b.cylinder(foot - Vec3(0.0f, 0.3f, 0.0f), foot + Vec3(0.0f, height * 0.35f, 0.0f), 0.06f * height * 0.4f, 6, bark);
+    if (pick < 0.6f) {
+        for (int tier = 0; tier < 3; ++tier) {
+            const float base = height * (0.22f + 0.22f * static_cast<float>(tier));
+            const float top = base + height * (0.5f - 0.08f * static_cast<float>(tier));
+            const float radius = height * (0.26f - 0.06f * static_cast<float>(tier));
+            b.cone(foot + Vec3(0.0f, base, 0.0f), foot + Vec3(0.0f, std::min(top, height), 0.0f), radius, 0.0f, 9,
+                   shade(leaves, 1.0f - 0.06f * static_cast<float>(tier)));
+        }
+    } else {
+        const float radius = height * 0.3f;
+        b.sphere(foot + Vec3(0.0f, height - radius, 0.0f), Vec3(radius, radius * 0.9f, radius), 6, 10, shade(leaves, 1.1f));
+    }
+}
+
+std::shared_ptr<Mesh> trees_mesh(const Layout& l) {
+    MeshBuilder b;
+    std::uint32_t n = 0;
+    auto plant = [&](float x, float z) {
+        ++n;
+        const float jx = (lattice(static_cast<int>(n), 1, 11u) - 0.5f) * 5.0f;
+        const float jz = (lattice(static_cast<int>(n), 2, 11u) - 0.5f) * 5.0f;
+        const float height = 8.0f + 7.0f * lattice(static_cast<int>(n), 3, 11u);
+        const Vec3 foot{x + jx, 0.0f, z + jz};
+        add_tree(b, Vec3(foot.x, terrain_height(l, foot.x, foot.z), foot.z), height, lattice(static_cast<int>(n), 4, 11u));
+    };
+    const float behind = l.back_z + l.back_height * slope_run + 6.0f;
+    for (float x = -(l.side_x + 30.0f); x <= l.side_x + 30.0f; x += 7.0f) {
+        plant(x, behind);
+        plant(x + 3.5f, behind + 9.0f);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z = 0.0f; z < behind; z += 8.0f) plant(side * (l.side_x + l.side_height * slope_run + 6.0f), z);
+    }
+    return b.build();
+}
+
+// Lane posts along both sides of the range and a distance marker every 25 m.
+std::shared_ptr<Mesh> markers_mesh(const Layout& l) {
+    MeshBuilder b;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * l.post_x;
+        for (float z = lane_post_spacing; z < l.back_z - l.back_height; z += lane_post_spacing) {
+            b.box(Vec3(x, 0.5f, z), Vec3(0.1f, 1.0f, 0.1f), post_white);
+            b.box(Vec3(x, 1.04f, z), Vec3(0.13f, 0.1f, 0.13f), post_red);
+        }
+        int index = 0;
+        for (float z = marker_spacing; z <= l.far + 5.0f; z += marker_spacing, ++index) {
+            const float mx = x + side * 1.2f;
+            b.box(Vec3(mx, 0.9f, z), Vec3(0.1f, 1.8f, 0.1f), post_white);
+            b.box(Vec3(mx, 1.6f, z - 0.07f), Vec3(0.8f, 0.55f, 0.04f), plate_colours[index % std::size(plate_colours)]);
+            // One bar per 25 m on the face towards the shooter.
+            const int bars = std::min(index + 1, 8);
+            for (int bar = 0; bar < bars; ++bar) {
+                const float offset = (static_cast<float>(bar) - 0.5f * static_cast<float>(bars - 1)) * 0.09f;
+                b.box(Vec3(mx + offset, 1.6f, z - 0.095f), Vec3(0.045f, 0.4f, 0.01f), bar_black);
+            }
+        }
+    }
+    return b.build();
+}
+
+void add_bench(MeshBuilder& b, const Vec3& at) {
+    b.box(at + Vec3(0.0f, 0.78f, 0.0f), Vec3(1.2f, 0.06f, 0.7f), wood);
+    b.box(at + Vec3(0.0f, 0.45f, -0.55f), Vec3(0.9f, 0.05f, 0.3f), wood);  // seat
+    for (float sx : {-0.52f, 0.52f}) {
+        for (float sz : {-0.28f, 0.28f}) b.box(at + Vec3(sx, 0.375f, sz), Vec3(0.07f, 0.75f, 0.07f), wood_dark);
+    }
+    b.sphere(at + Vec3(0.0f, 0.86f, 0.2f), Vec3(0.18f, 0.06f, 0.1f), 4, 10, Vec4(0.55f, 0.48f, 0.33f, 1.0f));  // rest bag
+}
+
+// The firing point: a concrete pad with the painted firing line, the shooter's mat, benches
+// and lane dividers.
+std::shared_ptr<Mesh> firing_point_mesh() {
+    MeshBuilder b;
+    b.box(Vec3(0.0f, 0.05f, 0.5f), Vec3(14.0f, 0.1f, 5.0f), concrete);
+    b.box(Vec3(0.0f, 0.102f, 2.3f), Vec3(14.0f, 0.006f, 0.1f), paint_yellow);
+    b.box(Vec3(0.0f, 0.11f, -0.2f), Vec3(0.9f, 0.02f, 1.9f), mat_green);
+    for (float x : {-5.0f, 1.5f, 5.0f}) add_bench(b, Vec3(x, 0.1f, 1.3f));
+    for (float x : {-6.8f, -2.5f, 2.5f, 6.8f}) {
+        b.box(Vec3(x, 0.7f, 2.3f), Vec3(0.08f, 1.2f, 0.08f), post_white);
+        b.box(Vec3(x, 1.33f, 2.3f), Vec3(0.1f, 0.08f, 0.1f), post_red);
+    }
+    return b.build();
+}
+
+void sandbags(MeshBuilder& b, const Vec3& size) {
+    const int rows = std::max(1, static_cast<int>(std::lround(size.y / 0.2f)));
+    const int per_row = std::max(1, static_cast<int>(std::lround(size.x / 0.5f)));
+    const float bag_h = size.y / static_cast<float>(rows);
+    const float bag_l = size.x / static_cast<float>(per_row);
+    for (int r = 0; r < rows; ++r) {
+        // Every other row is set half a bag over, with half bags at the ends.
+        const bool offset = r % 2 == 1 && per_row > 1;
+        const float y = -size.y * 0.5f + bag_h * (static_cast<float>(r) + 0.5f);
+        for (int i = 0; i <= per_row; ++i) {
+            float lo = -size.x * 0.5f + bag_l * (static_cast<float>(i) - (offset ? 0.5f : 0.0f));
+            float hi = lo + bag_l;
+            lo = std::max(lo, -size.x * 0.5f);
+            hi = std::min(hi, size.x * 0.5f);
+            if (hi - lo < bag_l * 0.25f) continue;
+            const float tone = 0.9f + 0.2f * lattice(r, i, 5u);
+            b.sphere(Vec3((lo + hi) * 0.5f, y, 0.0f), Vec3((hi - lo) * 0.53f, bag_h * 0.58f, size.z * 0.5f), 5, 10,
+                     shade(Vec4(0.60f, 0.53f, 0.37f, 1.0f), tone));
+        }
+    }
+}
+
+void crate(MeshBuilder& b, const Vec3& size) {
+    const float t = std::min({size.x, size.y, size.z}) * 0.08f;
+    b.box(Vec3(0.0f), size - Vec3(t), wood);
+    const Vec3 h = size * 0.5f - Vec3(t * 0.5f);
+    // The twelve edge battens.
+    for (float a : {-1.0f, 1.0f}) {
+        for (float c : {-1.0f, 1.0f}) {
+            b.box(Vec3(0.0f, a * h.y, c * h.z), Vec3(size.x, t, t), wood_dark);
+            b.box(Vec3(a * h.x, 0.0f, c * h.z), Vec3(t, size.y, t), wood_dark);
+            b.box(Vec3(a * h.x, c * h.y, 0.0f), Vec3(t, t, size.z), wood_dark);
+        }
+    }
+}
+
+void concrete_block(MeshBuilder& b, const Vec3& size) {
+    const float cap = std::min(0.08f, size.y * 0.1f);
+    b.box(Vec3(0.0f, -cap * 0.5f, 0.0f), Vec3(size.x, size.y - cap, size.z), Vec4(0.60f, 0.59f, 0.56f, 1.0f));
+    b.box(Vec3(0.0f, size.y * 0.5f - cap * 0.5f, 0.0f), Vec3(size.x, cap, size.z), Vec4(0.45f, 0.45f, 0.43f, 1.0f));
+}
+
+std::shared_ptr<Mesh> far_ground_mesh() {
+    constexpr int cells = 20;
+    constexpr float cell = 100.0f;
+    std::vector<float> heights;
+    std::vector<Vec4> colours;
+    for (int r = 0; r <= cells; ++r) {
+        for (int c = 0; c <= cells; ++c) {
+            heights.push_back(0.0f);
+            colours.push_back(shade(glm::mix(grass_dark, grass_light, lattice(c, r, 9u)), 0.95f));
+        }
+    }
+    MeshBuilder b;
+    // A little below the level's own ground, which covers it near the range.
+    b.grid(Vec3(-0.5f * cells * cell, -0.15f, -0.5f * cells * cell), cell, cells, cells, heights, colours);
+    return b.build();
+}
+
+std::shared_ptr<Mesh> hills_mesh() {
+    MeshBuilder b;
+    constexpr int hills = 18;
+    for (int i = 0; i < hills; ++i) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + lattice(i, 0, 13u)) / hills;
+        const float distance = 380.0f + 140.0f * lattice(i, 1, 13u);
+        const Vec3 radii{150.0f + 90.0f * lattice(i, 2, 13u), 45.0f + 50.0f * lattice(i, 3, 13u), 110.0f};
+        const Vec4 colour = glm::mix(Vec4(0.26f, 0.36f, 0.24f, 1.0f), Vec4(0.38f, 0.46f, 0.36f, 1.0f), lattice(i, 4, 13u));
+        b.set_frame(Vec3(std::sin(angle) * distance, -12.0f, std::cos(angle) * distance), Vec3(0.0f, glm::degrees(angle), 0.0f));
+        b.sphere(Vec3(0.0f), radii, 8, 18, colour);
+    }
+    return b.build();
+}
+
+}  // namespace
+
+void add_range_art(World& world, Object& level_root, const LevelRecord& level) {
+    const Layout layout(level);
+    add_art(world, level_root, "range_ground", ground_mesh(layout));
+    add_art(world, level_root, "range_trees", trees_mesh(layout));
+    add_art(world, level_root, "range_markers", markers_mesh(layout));
+    Object& firing_point = add_art(world, level_root, "firing_point", firing_point_mesh());
+    firing_point.transform().set_local_position(Vec3(level.player_start_pos.x, 0.0f, level.player_start_pos.z));
+}
+
+std::shared_ptr<Mesh> blocker_mesh(const std::string& kind, const Vec3& size) {
+    MeshBuilder b;
+    if (kind == "wall") {
+        sandbags(b, size);
+    } else if (kind == "building_blocker") {
+        concrete_block(b, size);
+    } else {
+        crate(b, size);
+    }
+    return b.build();
+}
+
+void add_range_backdrop(World& world, Object& environment) {
+    add_art(world, environment, "far_ground", far_ground_mesh());
+    add_art(world, environment, "far_hills", hills_mesh());
+}
+
+}  // namespace bc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/picture.h"
+
+namespace bc {
+
+// Shape of the scope overlay, as shares of half the picture's side.
+namespace scope_shape {
+// Radius of the clear lens; the picture is opaque black beyond it, corners included.
+inline constexpr float lens_radius = 0.96f;
+// Spacing of the mil-dots along both reticle lines, and how many sit on each half-line.
+inline constexpr float dot_spacing = 0.1f;
+inline constexpr int dots_per_side = 4;
+// Where the thin reticle lines widen into the thick posts that lead the eye to the centre.
+inline constexpr float post_start = 0.55f;
+}  // namespace scope_shape
+
+// The scope overlay as a square RGBA picture of side `size` pixels: black and opaque outside
+// a round lens with an antialiased edge, a soft darkening and a faint ring just inside the
+// edge, and a dark cross-hair through the centre with mil-dots and thick outer posts. The lens
+// itself is see-through, so the zoomed view shows through it.
+std::shared_ptr<Picture> make_scope_picture(int size = 1024);
+
+}  // namespace bc

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "platform/media/audio_clip.h"
+
+namespace bc {
+
+// The game's sounds, all synthesised by hand at start-up: no sound file is shipped for them.
+enum class GameSound {
+    gunshot,
+    bolt_start,
+    bolt_end,
+    reload_start,
+    reload_end,
+    board_hit,
+    click,
+    lock,
+    golden_fire,
+    golden_flight,  // loops seamlessly
+    golden_hit,
+};
+
+inline constexpr std::array all_game_sounds{
+    GameSound::gunshot,     GameSound::bolt_start,    GameSound::bolt_end,   GameSound::reload_start,
+    GameSound::reload_end,  GameSound::board_hit,     GameSound::click,      GameSound::lock,
+    GameSound::golden_fire, GameSound::golden_flight, GameSound::golden_hit,
+};
+
+inline constexpr int game_sound_rate = 44100;
+
+// The clip's name: "gunshot", "bolt_start", ..., "golden_hit".
+std::string_view game_sound_name(GameSound id);
+
+// Builds the sound afresh: mono samples at game_sound_rate, peaks at 0.9. Every call gives the
+// same samples, since each sound draws its noise from its own fixed seed.
+AudioClip synthesise_game_sound(GameSound id);
+
+// The one shared clip of that sound, built on first use, so every rifle plays the same buffer.
+const std::shared_ptr<const AudioClip>& game_sound(GameSound id);
+// The same by clip name; empty for a name that is no game sound.
+std::shared_ptr<const AudioClip> game_sound(std::string_view name);
+
+}  // namespace bc

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/game_content.h"
+#include "content/hud_pictures.h"
+#include "content/scope_picture.h"
+#include "core/GameManager.h"
+#include "core/InGameGUI.h"
+#include "core/game_data.h"
+#include "core/game_starter.h"
+#include "core/level_success.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "support/test_world.h"
+#include "weapon/Gun.h"
+#include "weapon/wind_display.h"
+
+namespace bc {
+namespace {
+
+// One pixel of a picture as four bytes.
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba pixel(const Picture& p, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width()) + static_cast<std::size_t>(x)) *
+                          4;
+    const auto& d = p.rgba();
+    return {d[i], d[i + 1], d[i + 2], d[i + 3]};
+}
+
+TEST(ScopePicture, IsOpaqueBlackBeyondARoundLensAndClearInsideIt) {
+    const int n = 256;
+    const auto scope = make_scope_picture(n);
+    ASSERT_EQ(scope->width(), n);
+    ASSERT_EQ(scope->height(), n);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}}) {
+        const Rgba c = pixel(*scope, x, y);
+        EXPECT_EQ(c.a, 255) << x << "," << y;
+        EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
+    }
+    // Off the reticle lines, inside the lens, the view shows through.
+    EXPECT_EQ(pixel(*scope, n / 2 + n / 5, n / 2 + n / 6).a, 0);
+    EXPECT_EQ(pixel(*scope, n / 2 - n / 7, n / 2 - n / 5).a, 0);
+
+    // Round: along every direction the picture turns opaque at the same distance from the
+    // centre, give or take the antialiased edge.
+    const float half = n / 2.0f;
+    for (int step = 0; step < 16; ++step) {
+        const float angle = static_cast<float>(step) * 0.3927f + 0.2f;  // off the reticle lines
+        int first_opaque = -1;
+        for (int r = 0; r < n; ++r) {
+            const int x = static_cast<int>(half + std::cos(angle) * static_cast<float>(r));
+            const int y = static_cast<int>(half + std::sin(angle) * static_cast<float>(r));
+            if (x < 0 || y < 0 || x >= n || y >= n) break;
+            if (pixel(*scope, x, y).a == 255) {
+                first_opaque = r;
+                break;
+            }
+        }
+        EXPECT_NEAR(first_opaque, scope_shape::lens_radius * half, 2.5f) << "angle " << angle;
+    }
+}
+
+TEST(ScopePicture, DrawsADarkCrossHairWithMilDotsThroughTheCentre) {
+    const int n = 512;
+    const auto scope = make_scope_picture(n);
+    const int c = n / 2;
+    // The lines run through the centre along both axes and are dark.
+    for (const int along : {c / 8, c / 3, c / 2}) {
+        const std::vector<std::pair<int, int>> on_lines = {{c + along, c}, {c - along, c}, {c, c + along}, {c, c - along}};
+        for (const auto& [x, y] : on_lines) {
+            const Rgba p = pixel(*scope, x, y);
+            EXPECT_GT(p.a, 128) << x << "," << y;
+            EXPECT_LT(p.r, 40) << x << "," << y;
+        }
+    }
+    // Thin near the centre: a few pixels off the line it is clear again.
+    EXPECT_EQ(pixel(*scope, c + c / 4 + 3, c + 6).a, 0);
+    // A mil-dot stands out of the line where a plain line would already be clear.
+    const int dot = c + static_cast<int>(scope_shape::dot_spacing * static_cast<float>(c));
+    EXPECT_GT(pixel(*scope, dot, c + 1).a, 128);
+    EXPECT_EQ(pixel(*scope, dot + (dot - c) / 2, c + 1).a, 0) << "between two dots the line is thin";
+    // Towards the edge the lines thicken into posts.
+    const int post = c + static_cast<int>((scope_shape::post_start + 0.1f) * static_cast<float>(c));
+    EXPECT_GT(pixel(*scope, post, c + 1).a, 128);
+    EXPECT_EQ(pixel(*scope, post - c / 5, c + 1).a, 0) << "inside the posts the line is thin";
+}
+
+TEST(HudPictures, CrossHairAndArrowAreLightShapesOnClear) {
+    const auto cross = make_crosshair_picture(64);
+    EXPECT_EQ(pixel(*cross, 0, 0).a, 0);
+    EXPECT_EQ(pixel(*cross, 32 + 3, 32 + 3).a, 0) << "a gap between the arms";
+    const Rgba arm = pixel(*cross, 32 + 16, 32);
+    EXPECT_EQ(arm.a, 255);
+    EXPECT_GT(arm.r, 200);
+
+    const auto arrow = make_wind_arrow_picture(64);
+    EXPECT_GT(pixel(*arrow, 32 + 20, 32).r, 200) << "the head points right";
+    EXPECT_EQ(pixel(*arrow, 32 + 20, 32 + 14).a, 0);
+    EXPECT_EQ(pixel(*arrow, 32 - 20, 32 + 14).a, 0);
+}
+
+// The mission scene of level 1 as it is played, for what the player sees.
+class Hud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::level_no = 1;
+        GameManager::level_start_count = 0;
+        game_starter::toggle = false;
+        InGameGUI::remain_round = 0;
+        level_success::is_effect_completed = true;
+        Gun::Zooming = false;
+        t.world().set_service(&ads);
+        register_game_content(t.world(), load_level_data(default_level_file()));
+        t.store().set_string("stars_value1", std::string(101, '0'));
+        game_data::Instance(t.world()).set_gameMode(0);
+        t.world().load_scene_now("1");
+        t.step(2);
+    }
+
+    // The first object of that name, shown or not.
+    Object& named(const std::string& name) {
+        for (const auto& o : t.world().objects()) {
+            if (o->name() == name) return *o;
+        }
+        throw std::runtime_error("no object " + name);
+    }
+    Rect rect_of(const std::string& name) { return named(name).get<Widget>()->world_rect(); }
+    // Where in the drawing order a widget comes: later ones draw over earlier ones.
+    int draw_index(const std::string& name) {
+        const auto placed = t.ui().layout();
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (&placed[i].widget->object() == &named(name)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    void start() {
+        ASSERT_TRUE(t.press("tap_to_start"));
+        t.step(3);
+    }
+
+    test::TestWorld t;
+    AdMediation ads{t.store()};
+};
+
+bool inside_design_space(const Rect& r) {
+    return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= 1280 && r.y + r.h <= 800;
+}
+
+TEST_F(Hud, TheStartPanelShowsTheBriefingAndItsStartButton) {
+    EXPECT_TRUE(named("start_panel").active_in_hierarchy());
+    EXPECT_TRUE(named("tap_to_start").active_in_hierarchy());
+    const Rect panel = rect_of("start_panel");
+    EXPECT_TRUE(inside_design_space(panel));
+    const Rect button = rect_of("tap_to_start");
+    EXPECT_EQ(button.intersection(panel), button) << "the start button lies on the panel";
+    EXPECT_EQ(named("level_show_text").get<Text>()->text, "1");
+}
+
+TEST_F(Hud, EveryReadOutAndButtonIsShownInsideTheScreenWithoutOverlapping) {
+    start();
+    InGameGUI& gui = *t.world().find_with_tag("ingamegui")->get<InGameGUI>();
+    EXPECT_EQ(gui.score_reqscore_text->text, "0/15");
+    const std::vector<std::string> shown = {"score_reqscore_text", "remain_bullets_text", "add_bullets_text",
+                                            "health_value_count", "time_remain_text", "air_strike_count",
+                                            "medi_kit_count", "shoot_btn", "zoom_btn", "non_zoom_panel"};
+    std::vector<Rect> rects;
+    for (const std::string& name : shown) {
+        SCOPED_TRACE(name);
+        Object& o = named(name);
+        EXPECT_TRUE(o.active_in_hierarchy());
+        EXPECT_GE(draw_index(name), 0) << "drawn";
+        rects.push_back(rect_of(name));
+        EXPECT_TRUE(inside_design_space(rects.back()));
+        if (const Text* text = o.get<Text>()) {
+            EXPECT_GE(text->font_size, 24) << "readable at phone size";
+        }
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const Rect overlap = rects[i].intersection(rects[j]);
+            EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << shown[i] << " overlaps " << shown[j];
+        }
+    }
+    // The cross-hair marks the centre of the screen, where the shot goes.
+    const Rect cross = rect_of("non_zoom_panel");
+    EXPECT_FLOAT_EQ(cross.x + cross.w / 2, 640.0f);
+    EXPECT_FLOAT_EQ(cross.y + cross.h / 2, 400.0f);
+    EXPECT_TRUE(named("non_zoom_panel").get<Image>()->picture);
+}
+
+TEST_F(Hud, TheScopeCoversEveryWindowShapeInBlackAndLeavesTheControlsOnTop) {
+    start();
+    ASSERT_TRUE(t.press("zoom_btn"));
+    t.step();
+    ASSERT_TRUE(Gun::Zooming);
+    Object& scope = named("zoom_panel");
+    EXPECT_TRUE(scope.active_in_hierarchy());
+    EXPECT_FALSE(named("non_zoom_panel").active_in_hierarchy());
+
+    const Rect lens = rect_of("zoom_panel");
+    EXPECT_FLOAT_EQ(lens.w, lens.h) << "a square lens picture stays round";
+    EXPECT_FLOAT_EQ(lens.x + lens.w / 2, 640.0f);
+    EXPECT_FLOAT_EQ(lens.y + lens.h / 2, 400.0f);
+    ASSERT_TRUE(scope.get<Image>()->picture);
+
+    // Sample points over a far larger area than any window shows: each is on the lens or on
+    // an opaque black mask, whatever the window's shape adds around the design space.
+    std::vector<Rect> black;
+    for (const auto* child : scope.transform().children()) {
+        const Image* mask = child->get<Image>();
+        if (mask && !mask->picture && mask->colour == Colour(0, 0, 0, 1)) black.push_back(mask->world_rect());
+    }
+    for (float x = -1500; x <= 2780; x += 37) {
+        for (float y = -1500; y <= 2300; y += 41) {
+            bool covered = lens.contains({x, y});
+            for (const Rect& r : black) covered = covered || r.contains({x, y});
+            ASSERT_TRUE(covered) << "uncovered at " << x << "," << y;
+        }
+    }
+
+    // The read-outs and buttons draw over the scope, and the slider sits clear of the buttons.
+    for (const char* name : {"shoot_btn", "zoom_btn", "score_reqscore_text", "time_remain_text"}) {
+        EXPECT_GT(draw_index(name), draw_index("zoom_panel")) << name;
+    }
+    const Rect slider = rect_of("zoom_slider");
+    EXPECT_TRUE(inside_design_space(slider));
+    for (const char* name : {"shoot_btn", "zoom_btn", "score_reqscore_text", "health_value_count"}) {
+        const Rect overlap = slider.intersection(rect_of(name));
+        EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << "slider overlaps " << name;
+    }
+    EXPECT_EQ(slider.intersection(lens).w, 0.0f) << "the slider lies on the black beside the lens";
+}
+
+TEST_F(Hud, TheWindPanelTurnsItsArrowToTheWind) {
+    start();
+    Object& panel = named("wind_display");
+    wind_display& display = *panel.get<wind_display>();
+    display.show_wind({0.0f, 1.0f, 0.0f}, 34.6f);
+    EXPECT_TRUE(panel.active_in_hierarchy());
+    EXPECT_EQ(named("wind_strength").get<Text>()->text, "Wind 35");
+    const Image& arrow = *display.arrow;
+    EXPECT_TRUE(arrow.picture);
+    EXPECT_NEAR(arrow.object().transform().local_euler_angles().z, 90.0f, 1e-3f);
+    EXPECT_TRUE(inside_design_space(panel.get<Widget>()->world_rect()));
+    const Rect overlap = panel.get<Widget>()->world_rect().intersection(rect_of("zoom_btn"));
+    EXPECT_TRUE(overlap.w == 0 || overlap.h == 0);
+}
+
+}  // namespace
+}  // namespace bc
