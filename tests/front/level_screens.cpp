@@ -23,8 +23,10 @@ namespace {
 
 using namespace bc;
 
-// Frames a state must have lasted before its picture is taken, so it is fully on screen.
+// Frames a state must have lasted before its picture is taken, so it is fully on screen; the
+// bullet camera's picture waits until the bullet is on its way.
 constexpr int settle_frames = 10;
+constexpr int flight_frames = 45;
 constexpr long frame_limit = 6000;
 
 bool shown(World& world, const char* name) {
@@ -43,10 +45,10 @@ int mission_mode(World& world) {
 // Counts the frames a condition has held and fires once when it has held long enough.
 class Shot {
 public:
-    Shot(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit Shot(std::filesystem::path file, int frames = settle_frames) : file_(std::move(file)), frames_(frames) {}
     std::string check(bool holds) {
         held_ = holds ? held_ + 1 : 0;
-        if (taken_ || held_ < settle_frames) return {};
+        if (taken_ || held_ < frames_) return {};
         taken_ = true;
         std::cout << "level_screens: " << file_.string() << '\n';
         return file_.string();
@@ -55,6 +57,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    int frames_;
     int held_ = 0;
     bool taken_ = false;
 };
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
 
     Shot start(out_dir / "start.png");
     Shot scope(out_dir / "scope.png");
-    Shot bullet(out_dir / "bullet.png");
+    Shot bullet(out_dir / "bullet.png", flight_frames);
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {

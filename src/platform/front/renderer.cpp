@@ -115,9 +115,17 @@ void Renderer::draw(World& world, glm::ivec2 framebuffer_size) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Media& media = world.system<Media>();
+    std::vector<const Camera*> shown;
     for (const Camera* camera : media.cameras()) {
-        if (camera && camera->is_active_and_enabled()) draw_camera(world, *camera, media);
+        if (camera && camera->is_active_and_enabled()) shown.push_back(camera);
     }
+    // A camera that clears the colour hides every picture drawn before it, so drawing starts
+    // at the last one that does (the bullet camera's ride camera over the player's view).
+    auto first = shown.begin();
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if ((*it)->clear_flags == ClearFlags::Skybox || (*it)->clear_flags == ClearFlags::SolidColor) first = it;
+    }
+    for (auto it = first; it != shown.end(); ++it) draw_camera(world, **it, media);
     glBindVertexArray(0);
     glUseProgram(0);
 }
@@ -127,7 +135,6 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     const Mat4 view = camera.gl_view_matrix();
     const Mat4 projection = camera.gl_projection_matrix();
     clear(camera);
-    if (camera.clear_flags == ClearFlags::Skybox) sky_.draw(look, view, projection);
 
     const Vec3 eye = camera.transform().position();
     collect(world, media, camera);
@@ -147,6 +154,10 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     draw_items(opaque_);
+    if (camera.clear_flags == ClearFlags::Skybox) {
+        sky_.draw(look, view, projection);
+        mesh_program_.use();
+    }
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -178,6 +189,9 @@ void Renderer::collect(World& world, const Media& media, const Camera& camera) {
             opaque_.push_back(item);
         }
     }
+    // Nearest first for the opaque meshes, so hidden pixels fail the depth test before they are
+    // shaded; farthest first for the see-through ones, so they blend in the right order.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 

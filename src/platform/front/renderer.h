@@ -17,10 +17,11 @@ class World;
 
 namespace bc::front {
 
-// Draws the 3D scene with OpenGL: each enabled camera in depth order clears as its flags say,
-// draws the sky for Skybox cameras, the opaque meshes, then the see-through ones farthest
-// first, then the particles. Meshes are lit by the sun and the ambient light and fade into the
-// fog as RenderSettings say. Needs the window's context current.
+// Draws the 3D scene with OpenGL: each enabled camera in depth order, from the last one that
+// clears the colour, clears as its flags say and draws the layers of its culling mask: the
+// opaque meshes nearest first, the sky behind them for Skybox cameras, then the see-through
+// ones farthest first, then the particles. Meshes are lit by the sun and the ambient light and
+// fade into the fog as RenderSettings say. Needs the window's context current.
 class Renderer {
 public:
     Renderer();

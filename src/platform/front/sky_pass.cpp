@@ -4,14 +4,15 @@ namespace bc::front {
 
 namespace {
 
-// One triangle that covers the screen; each pixel finds its world direction from the inverse
-// of the camera's rotation and projection, so the sky turns with the view but never moves.
+// One triangle that covers the screen at the far plane; each pixel finds its world direction
+// from the inverse of the camera's rotation and projection, so the sky turns with the view but
+// never moves. Drawn after the opaque meshes, it shades only the pixels they left uncovered.
 constexpr const char* vertex_source = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_ndc = corner * 2.0 - 1.0;
-    gl_Position = vec4(v_ndc, 0.0, 1.0);
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
 }
 )";
 
@@ -51,7 +52,8 @@ SkyPass::~SkyPass() { glDeleteVertexArrays(1, &vertex_array_); }
 void SkyPass::draw(const RenderSettings& look, const Mat4& view, const Mat4& projection) {
     Mat4 rotation_only = view;
     rotation_only[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     program_.use();
@@ -65,6 +67,7 @@ void SkyPass::draw(const RenderSettings& look, const Mat4& view, const Mat4& pro
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace bc::front

@@ -14,7 +14,8 @@ public:
     SkyPass(const SkyPass&) = delete;
     SkyPass& operator=(const SkyPass&) = delete;
 
-    // `view` and `projection` are the camera's OpenGL matrices.
+    // `view` and `projection` are the camera's OpenGL matrices. Draws only where the depth
+    // buffer still holds the far plane, so call it after the opaque meshes.
     void draw(const RenderSettings& look, const Mat4& view, const Mat4& projection);
 
 private:
