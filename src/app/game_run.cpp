@@ -43,7 +43,9 @@ int run_in_window(const Options& options, GameSession& session, std::ostream& er
     };
     hooks.before_step = [&] { session.before_frame(); };
     hooks.after_step = [&] { session.after_frame(); };
-    hooks.finished = [&] { return !start_problem.empty() || session.finished(); };
+    // A person at the window looks at the results as long as they like: the window stays
+    // until it is closed or the frame limit is reached.
+    hooks.finished = [&] { return !start_problem.empty(); };
     const int status = run_windowed(session.world(), options.window, err, hooks);
     if (!start_problem.empty()) {
         err << "brindlecrest: " << start_problem << '\n';

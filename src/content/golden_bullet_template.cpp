@@ -9,6 +9,7 @@
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
+#include "platform/media/particle_effect.h"
 #include "platform/media/renderer.h"
 #include "weapon/fade_in_out.h"
 #include "weapon/goBack_to_player.h"
@@ -61,6 +62,26 @@ Object& make_ride_camera(World& world, Object& root) {
     return cam;
 }
 
+// The flash and the smoke the slow-motion shot leaves at the muzzle; they burst when the muzzle
+// is shown at the launch.
+void add_muzzle_blast(World& world, Object& muzzle) {
+    ParticleEffect& flash = muzzle.add<ParticleEffect>();
+    flash.lifetime = 0.25f;
+    flash.emission_count = 14;
+    flash.start_size = 0.09f;
+    flash.start_color = Vec4(1.0f, 0.82f, 0.35f, 0.9f);
+    flash.start_speed = 1.2f;
+    flash.spread = 25.0f;
+    ParticleEffect& smoke = world.create("muzzle_smoke", &muzzle).add<ParticleEffect>();
+    smoke.lifetime = 0.9f;
+    smoke.emission_count = 18;
+    smoke.start_size = 0.12f;
+    smoke.start_color = Vec4(0.78f, 0.76f, 0.72f, 0.45f);
+    smoke.start_speed = 0.5f;
+    smoke.spread = 60.0f;
+    smoke.gravity = Vec3(0.0f, 0.15f, 0.0f);
+}
+
 Object& make_golden_bullet(World& world) {
     world.begin_build();
     Object& root = world.create("golden_bullet");
@@ -73,6 +94,7 @@ Object& make_golden_bullet(World& world) {
     barrel.transform().set_local_position(Vec3(0.0f, 0.0f, -0.2f));
     Object& muzzle = world.create("muzzle", &root);
     muzzle.transform().set_local_position(Vec3(0.0f, 0.0f, 0.05f));
+    add_muzzle_blast(world, muzzle);
     muzzle.set_active(false);
 
     auto& body = root.add<Renderer>();
