@@ -151,7 +151,9 @@ TEST_F(MissionPlay, TheRiflesAreDrawnByTheirOwnViewAloneAndEveryRifleSoundHasSam
         for (const Object* up = &r->object(); up && !in_rifle; up = up->transform().parent()) {
             in_rifle = up->get<Gun>() != nullptr;
         }
-        if (in_rifle) EXPECT_EQ(r->object().layer(), gun_view_layer) << r->object().name();
+        if (in_rifle) {
+            EXPECT_EQ(r->object().layer(), gun_view_layer) << r->object().name();
+        }
     }
     const Camera* view = Camera::main(t.world());
     ASSERT_TRUE(view);
