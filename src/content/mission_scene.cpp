@@ -174,7 +174,8 @@ void make_results(MissionParts& m) {
     m.gui.reward_panel = reward.ref();
 
     Object& pause = make_panel(w, "pause_panel", {440, 300, 400, 200}, m.canvas);
-    add_label(w, "title", {0, 60, 400, 80}, &pause, "Paused", 48);
+    add_label(w, "title", {0, 30, 400, 80}, &pause, "Paused", 48);
+    add_button(w, "resume_btn", {100, 120, 200, 60}, &pause, "Resume", m.gui.object(), "resume_pressed");
     m.gui.pause_panel = pause.ref();
 }
 

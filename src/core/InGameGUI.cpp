@@ -11,6 +11,7 @@
 #include "core/level_success.h"
 #include "core/time_controller.h"
 #include "platform/input/device.h"
+#include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -288,18 +289,27 @@ void InGameGUI::retry() { set_shown(battle_disconnection_panel, !world().system<
 // the results would leave the game frozen with no panel to leave it by.
 void InGameGUI::paused_btn_pressed() {
     if (Mode != 0) return;
+    show_end_ads();
     set_shown(ingame_penel, false);
     set_shown(pause_panel, true);
     world().time().scale = 0.0f;
     Mode = 1;
+    click();
 }
 
 void InGameGUI::resume_pressed() {
     if (Mode != 1) return;
+    if (Object* a = ads()) world().send_message(*a, "hide_banner", {}, false);
     world().time().scale = 1.0f;
     Mode = 0;
     set_shown(ingame_penel, true);
     set_shown(pause_panel, false);
+    click();
+}
+
+// The click sound of the panels' buttons, played by the main camera where it can.
+void InGameGUI::click() {
+    if (Camera* camera = Camera::main(world())) world().send_message(camera->object(), "Click", {}, false);
 }
 
 void InGameGUI::score_battle_round(int score) {
@@ -432,6 +442,7 @@ void InGameGUI::finish_lost_mission() {
     set_shown(level_fail_panel, true);
 }
 
+// The banner and an interstitial without date check, at a mission's end and at a pause.
 void InGameGUI::show_end_ads() {
     if (Object* a = ads()) {
         world().send_message(*a, "show_banner", {}, false);

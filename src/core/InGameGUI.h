@@ -166,6 +166,7 @@ private:
     Task mark_ended_later();
     Task show_battle_end_later();
     void show_end_ads();
+    void click();
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),

@@ -136,6 +136,12 @@ TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
     EXPECT_EQ(t.world().time().scale, 1.0f);
     EXPECT_FALSE(gui().pause_panel->active_self());
     EXPECT_TRUE(gui().ingame_penel->active_self());
+
+    escape();
+    ASSERT_TRUE(t.press("resume_btn"));
+    t.step();
+    EXPECT_EQ(gui().Mode, 0) << "the pause panel's button resumes too";
+    EXPECT_FALSE(gui().pause_panel->active_self());
 }
 
 TEST_F(MissionPlay, TheRiflesAreDrawnByTheirOwnViewAloneAndEveryRifleSoundHasSamples) {

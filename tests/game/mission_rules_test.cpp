@@ -184,6 +184,27 @@ TEST(MissionRules, BothEndsShowTheBannerAndAnInterstitial) {
     }
 }
 
+TEST(MissionRules, EveryPauseAsksForAnInterstitialAndResumingHidesTheBanner) {
+    MissionScene s;
+    s.build();
+    s.tap_start();
+    const int hidden_at_start = s.ads().count("hide_banner");
+    for (int pause = 1; pause <= 2; ++pause) {
+        s.t.world().send_message(s.gui().object(), "paused_btn_pressed");
+        EXPECT_EQ(s.gui().Mode, 1);
+        EXPECT_EQ(s.t.world().time().scale, 0.0f);
+        EXPECT_TRUE(s.shown("pause_panel"));
+        EXPECT_EQ(s.ads().count("show_ad_without_date_checker:"), pause);
+        s.t.world().send_message(s.gui().object(), "resume_pressed");
+        EXPECT_EQ(s.gui().Mode, 0);
+        EXPECT_EQ(s.t.world().time().scale, 1.0f);
+        EXPECT_TRUE(s.shown("ingame_penel"));
+        EXPECT_EQ(s.ads().count("hide_banner"), hidden_at_start + pause);
+    }
+    s.t.world().send_message(s.gui().object(), "resume_pressed");
+    EXPECT_EQ(s.ads().count("hide_banner"), hidden_at_start + 2) << "resuming a running mission does nothing";
+}
+
 TEST(MissionRules, HealthFollowsTheOverallDamageWithArmourAboveFull) {
     struct Case {
         int damage, health, shield;
