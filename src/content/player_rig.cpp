@@ -5,7 +5,10 @@
 #include "content/hud_pictures.h"
 #include "content/rifle_templates.h"
 #include "content/scope_picture.h"
+#include "content/sound_synth.h"
 #include "content/widget_builders.h"
+#include "menus/play_fx.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
@@ -95,6 +98,10 @@ Object& make_cameras(World& world, Object& player, Camera*& view, Camera*& gun_v
     view = &eye.add<Camera>();
     view->field_of_view = 40.0f;
     view->culling_mask = ~gun_view_layers;
+    eye.add<AudioSource>().play_on_awake = false;
+    play_fx& fx = eye.add<play_fx>();
+    fx.click_sound = game_sound(GameSound::click);
+    fx.lock_sound = game_sound(GameSound::lock);
     Object& gun_eye = world.create("GunView", &eye);
     gun_view = &gun_eye.add<Camera>();
     gun_view->depth = 1.0f;

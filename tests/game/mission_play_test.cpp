@@ -14,6 +14,7 @@
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "platform/media/media.h"
 #include "platform/media/renderer.h"
@@ -126,6 +127,10 @@ TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
     escape();
     EXPECT_EQ(gui().Mode, 1);
     EXPECT_EQ(t.world().time().scale, 0.0f);
+    const AudioSource* camera_voice = Camera::main(t.world())->object().get<AudioSource>();
+    ASSERT_TRUE(camera_voice);
+    ASSERT_EQ(camera_voice->one_shots_started().size(), 1u);
+    EXPECT_EQ(camera_voice->one_shots_started().back().clip->name, "click");
     EXPECT_TRUE(gui().pause_panel->active_self());
     EXPECT_FALSE(gui().ingame_penel->active_self());
     t.step_seconds(5.0f);
