@@ -51,8 +51,8 @@ def blockers(level, distance):
     ]
 
 
-def range_level(number, spec):
-    boards, bullets, required, total, star, ring, good, bonus, distance, radius, spread = spec
+def range_level(number, row):
+    boards, bullets, required, total, star, ring, good, bonus, distance, radius, spread = row
     return {
         "level": number,
         "type": "shooting_range",
@@ -99,7 +99,7 @@ def battle_environment(index):
 
 def main():
     data = {
-        "levels": [range_level(i + 1, spec) for i, spec in enumerate(RANGE_LEVELS)],
+        "levels": [range_level(i + 1, row) for i, row in enumerate(RANGE_LEVELS)],
         "battle_environments": [battle_environment(i) for i in range(3)],
     }
     out = pathlib.Path(__file__).resolve().parent.parent / "data" / "levels.json"
