@@ -149,6 +149,12 @@ void make_pop_ups(MissionParts& m) {
     m.gui.bullet_add_text_obj = bullets_added.object().ref();
 }
 
+// Play the level again, or back to the menu: two buttons side by side from `at`.
+void add_way_on_buttons(MissionParts& m, Object& panel, Vec2 at, const char* again) {
+    add_button(m.world, "restart_btn", {at.x, at.y, 200, 60}, &panel, again, m.gui.object(), "restart_btn_pressed");
+    add_button(m.world, "home_btn", {at.x + 220, at.y, 200, 60}, &panel, "Menu", m.gui.object(), "home_btn_pressed");
+}
+
 void make_results(MissionParts& m) {
     World& w = m.world;
     Object& success = make_panel(w, "level_success_panel", {290, 110, 700, 580}, m.canvas);
@@ -161,21 +167,25 @@ void make_results(MissionParts& m) {
     results.miss_bullets_text = add_counter(w, success, "miss_bullets_text", {80, 300, 540, 46}, "Bonus bullets").ref<Text>();
     results.remaining_time = add_counter(w, success, "remaining_time", {80, 350, 540, 46}, "Star time").ref<Text>();
     results.coins = add_counter(w, success, "coins", {80, 420, 540, 56}, "Coins earned").ref<Text>();
+    add_way_on_buttons(m, success, {140, 500}, "Play again");
     m.gui.level_success_panel = success.ref();
 
     Object& fail = make_panel(w, "level_fail_panel", {340, 220, 600, 300}, m.canvas);
-    add_label(w, "title", {0, 100, 600, 80}, &fail, "Mission failed", 52);
+    add_label(w, "title", {0, 60, 600, 80}, &fail, "Mission failed", 52);
+    add_way_on_buttons(m, fail, {90, 200}, "Try again");
     m.gui.level_fail_panel = fail.ref();
 
-    Object& reward = make_panel(w, "reward_panel", {390, 250, 500, 260}, m.canvas);
+    Object& reward = make_panel(w, "reward_panel", {390, 250, 500, 300}, m.canvas, palette::popup);
     add_label(w, "title", {0, 20, 500, 60}, &reward, "Level reward", 40);
+    add_button(w, "reward_ok_btn", {170, 225, 160, 50}, &reward, "OK", m.gui.object(), "reward_okay_pressed");
     m.gui.item_1_reward = add_counter(w, reward, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
     m.gui.item_2_reward = add_counter(w, reward, "item_2_reward", {70, 160, 360, 50}, "Air strikes").ref<Text>();
     m.gui.reward_panel = reward.ref();
 
-    Object& pause = make_panel(w, "pause_panel", {440, 300, 400, 200}, m.canvas);
-    add_label(w, "title", {0, 30, 400, 80}, &pause, "Paused", 48);
-    add_button(w, "resume_btn", {100, 120, 200, 60}, &pause, "Resume", m.gui.object(), "resume_pressed");
+    Object& pause = make_panel(w, "pause_panel", {390, 260, 500, 280}, m.canvas);
+    add_label(w, "title", {0, 30, 500, 80}, &pause, "Paused", 48);
+    add_button(w, "resume_btn", {150, 120, 200, 60}, &pause, "Resume", m.gui.object(), "resume_pressed");
+    add_way_on_buttons(m, pause, {40, 200}, "Restart");
     m.gui.pause_panel = pause.ref();
 }
 

@@ -14,6 +14,8 @@ namespace bc {
 namespace palette {
 inline const Colour backdrop{0.08f, 0.10f, 0.14f, 1.0f};
 inline const Colour panel{0.16f, 0.19f, 0.25f, 0.92f};
+// A pop-up over another panel hides what lies under it.
+inline const Colour popup{0.20f, 0.24f, 0.31f, 1.0f};
 inline const Colour button{0.85f, 0.62f, 0.18f, 1.0f};
 inline const Colour clear{0.0f, 0.0f, 0.0f, 0.0f};
 inline const Colour white{1.0f, 1.0f, 1.0f, 1.0f};

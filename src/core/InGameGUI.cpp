@@ -13,6 +13,7 @@
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
+#include "weapon/golden_effect_controller.h"
 
 namespace bc {
 
@@ -306,6 +307,21 @@ void InGameGUI::resume_pressed() {
     set_shown(pause_panel, false);
     click();
 }
+
+void InGameGUI::restart_btn_pressed() {
+    golden_effect_controller::current_score = 0;
+    world().time().scale = 1.0f;
+    world().load_scene(world().scene_name());
+    click();
+}
+
+void InGameGUI::home_btn_pressed() {
+    world().time().scale = 1.0f;
+    world().load_scene("main_menu");
+    click();
+}
+
+void InGameGUI::reward_okay_pressed() { set_shown(reward_panel, false); }
 
 // The click sound of the panels' buttons, played by the main camera where it can.
 void InGameGUI::click() {

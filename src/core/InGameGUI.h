@@ -126,6 +126,10 @@ public:
     // The pause panel over a running mission, and back to play.
     void paused_btn_pressed();
     void resume_pressed();
+    // The results and pause panels' ways on: play the level again, or back to the menu.
+    void restart_btn_pressed();
+    void home_btn_pressed();
+    void reward_okay_pressed();
 
     void awake() override;
     void start() override;
@@ -174,6 +178,7 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, game_is_ended), BC_HANDLER(InGameGUI, battle_is_ended),
             BC_HANDLER(InGameGUI, check_Battle_game_condition), BC_HANDLER(InGameGUI, refresh_values),
             BC_HANDLER(InGameGUI, retry), BC_HANDLER(InGameGUI, paused_btn_pressed),
-            BC_HANDLER(InGameGUI, resume_pressed))
+            BC_HANDLER(InGameGUI, resume_pressed), BC_HANDLER(InGameGUI, restart_btn_pressed),
+            BC_HANDLER(InGameGUI, home_btn_pressed), BC_HANDLER(InGameGUI, reward_okay_pressed))
 
 }  // namespace bc

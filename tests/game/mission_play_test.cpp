@@ -112,6 +112,32 @@ TEST_F(MissionPlay, RunningOutOfTimeLosesLevelOne) {
     EXPECT_EQ(t.store().get_string("stars_value1"), std::string(101, '0'));
 }
 
+TEST_F(MissionPlay, TheResultsLeadOnToTheSameLevelAgainOrToTheMenu) {
+    tap_start();
+    shoot_first_board();
+    shoot_first_board();
+    t.step_seconds(3.0f);
+    ASSERT_TRUE(gui().reward_panel->active_self());
+    ASSERT_TRUE(t.press("reward_ok_btn"));
+    t.step();
+    EXPECT_FALSE(gui().reward_panel->active_self());
+
+    ASSERT_TRUE(t.press("restart_btn"));
+    t.step(3);
+    EXPECT_EQ(t.world().scene_name(), "1");
+    EXPECT_EQ(gui().Mode, -1) << "a fresh mission waits for its start tap";
+    EXPECT_EQ(GameManager::level_no, 1);
+    EXPECT_EQ(static_cast<int>(t.world().find_all_with_tag("shooting_target").size()), 3);
+
+    tap_start();
+    t.step_seconds(95.0f);
+    ASSERT_TRUE(gui().level_fail_panel->active_self());
+    ASSERT_TRUE(t.press("home_btn"));
+    t.step(3);
+    EXPECT_EQ(t.world().scene_name(), "main_menu");
+    EXPECT_EQ(t.world().time().scale, 1.0f);
+}
+
 TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
     const auto escape = [&] {
         t.input().key_down("Escape");
