@@ -235,6 +235,46 @@ TEST_F(PhysicsBodies, ATriangleMeshIsLeftOutOfADynamicBodyButJoinsAKinematicOne)
     EXPECT_NEAR(physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f)->distance, 3.0f, 1e-3f);
 }
 
+TEST_F(PhysicsBodies, ALeftOutMeshStaysOutWhileMovedUnderItsBodyAndJoinsTheSceneOnceMovedAway) {
+    Object& raft = tw.world().create("Raft");
+    raft.add<RigidBody>().set_use_gravity(false);
+    Object& frame = tw.world().create("Frame", &raft);
+    Object& deck = tw.world().create("Deck", &frame);
+    deck.add<MeshCollider>(std::vector<Vec3>{{-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}},
+                           std::vector<std::uint32_t>{0, 1, 2});
+    EXPECT_FALSE(physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f));
+
+    deck.transform().set_local_position({0.0f, 1.0f, 0.0f});
+    EXPECT_FALSE(physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f)) << "still under the dynamic body";
+
+    // Only its parent leaves the body; the mesh's own pose is unchanged.
+    frame.transform().set_parent(nullptr);
+    const auto hit = physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &deck);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsBodies, AColliderLeavesItsBodyWhenItsParentIsMovedFromTheBodyToTheRoot) {
+    Object& cart = tw.world().create("Cart");
+    RigidBody& body = cart.add<RigidBody>();
+    body.set_kinematic(true);
+    Object& frame = tw.world().create("Frame", &cart);
+    Object& box = tw.world().create("Box", &frame);
+    box.add<BoxCollider>();
+    auto hit = physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, &body);
+
+    // Every local pose stays as it was; only the parent of the frame changes.
+    frame.transform().set_parent(nullptr);
+    hit = physics->raycast({0.0f, 5.0f, 0.0f}, -math::up, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_EQ(box.get<BoxCollider>()->attached_rigidbody(), nullptr);
+}
+
 TEST_F(PhysicsBodies, SettingADynamicBodysPositionTeleportsItAndItFallsOnFromThere) {
     RigidBody& body = body_at("Body", {0.0f, 10.0f, 0.0f});
     tw.step(10, dt);

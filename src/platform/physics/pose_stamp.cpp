@@ -22,10 +22,12 @@ bool PoseStamp::same(const Level& level, const Object& object) {
 bool PoseStamp::changed(const Object& object, const Object* stop) const {
     if (&object != object_ || stop != stop_) return true;
     std::size_t i = 0;
-    for (const Object* o = &object; o && o != stop; o = o->transform().parent(), ++i) {
+    const Object* o = &object;
+    for (; o && o != stop; o = o->transform().parent(), ++i) {
         if (i >= count_ || !same(i == 0 ? own_ : ancestors_[i - 1], *o)) return true;
     }
-    return i != count_;
+    // The same levels, but the last one may have left `stop` for the root.
+    return i != count_ || (o == stop) != reached_stop_;
 }
 
 void PoseStamp::capture(const Object& object, const Object* stop) {
@@ -33,13 +35,15 @@ void PoseStamp::capture(const Object& object, const Object* stop) {
     stop_ = stop;
     count_ = 0;
     ancestors_.clear();
-    for (const Object* o = &object; o && o != stop; o = o->transform().parent(), ++count_) {
+    const Object* o = &object;
+    for (; o && o != stop; o = o->transform().parent(), ++count_) {
         if (count_ == 0) {
             own_ = level_of(*o);
         } else {
             ancestors_.push_back(level_of(*o));
         }
     }
+    reached_stop_ = o == stop;
 }
 
 }  // namespace bc

@@ -35,6 +35,7 @@ private:
     const Object* object_ = nullptr;
     const Object* stop_ = nullptr;
     std::size_t count_ = 0;  // levels captured: own_ first, then ancestors_
+    bool reached_stop_ = false;  // the chain ended at stop_ rather than at the root
     Level own_;
     std::vector<Level> ancestors_;
 };
