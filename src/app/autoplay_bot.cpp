@@ -50,11 +50,9 @@ void AutoplayBot::lift_finger(World& world) {
     finger_down_ = false;
 }
 
-void AutoplayBot::choose_target(World& world, const Vec3& eye) {
+void AutoplayBot::choose_target(World& world, const Vec3& eye, const Vec3& forward) {
     aim_.reset();
     const Physics& physics = world.system<Physics>();
-    Camera* camera = Camera::main(world);
-    const Vec3 forward = camera ? camera->transform().forward() : math::forward;
     float best = 1e9f;
     for (Object* head : world.find_all_with_tag("head")) {
         Object* board = head->transform().parent();
@@ -109,12 +107,11 @@ void AutoplayBot::steer(World& world, const Vec3& eye, const Vec3& forward, floa
     input.touch_move(bot_finger, finger_);
 }
 
-bool AutoplayBot::cross_hair_on_aim(World& world, float tolerance) {
-    Camera* camera = Camera::main(world);
+bool AutoplayBot::cross_hair_on_aim(const Camera& camera, float tolerance) {
     Object* board = aim_->board.get();
-    if (!camera || !board) return false;
-    const Vec3 origin = camera->transform().position();
-    const Vec3 dir = camera->transform().forward();
+    if (!board) return false;
+    const Vec3 origin = camera.transform().position();
+    const Vec3 dir = camera.transform().forward();
     const Vec3 normal = board->transform().forward();
     const float facing = glm::dot(dir, normal);
     if (std::abs(facing) < 1e-4f) return false;
@@ -147,7 +144,7 @@ void AutoplayBot::drive(World& world) {
         return;
     }
     const Vec3 eye = camera->transform().position();
-    if (!aim_ || !aim_->board) choose_target(world, eye);
+    if (!aim_ || !aim_->board) choose_target(world, eye, camera->transform().forward());
     if (!aim_) {
         lift_finger(world);
         return;
@@ -159,7 +156,7 @@ void AutoplayBot::drive(World& world) {
         return;
     }
     const float tolerance = aim_->ring_radius * (0.04f + 0.2f * (1.0f - skill_));
-    if (gun_ready(world, *gun) && cross_hair_on_aim(world, tolerance)) {
+    if (gun_ready(world, *gun) && cross_hair_on_aim(*camera, tolerance)) {
         lift_finger(world);
         if (press_if_shown(world, "shoot_btn")) {
             aim_.reset();

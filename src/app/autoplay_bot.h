@@ -8,6 +8,7 @@
 
 namespace bc {
 
+class Camera;
 class World;
 class Gun;
 class MouseLook;
@@ -32,9 +33,9 @@ private:
     };
 
     bool press_if_shown(World& world, const char* object_name);
-    void choose_target(World& world, const Vec3& eye);
+    void choose_target(World& world, const Vec3& eye, const Vec3& forward);
     void steer(World& world, const Vec3& eye, const Vec3& forward, float fov);
-    bool cross_hair_on_aim(World& world, float tolerance);
+    bool cross_hair_on_aim(const Camera& camera, float tolerance);
     void lift_finger(World& world);
 
     float skill_;

@@ -6,27 +6,12 @@
 
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
+#include "core/level_success.h"
 #include "core/time_controller.h"
 #include "platform/engine/world.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
-
-namespace {
-
-constexpr int levels_per_mission = 30;
-
-int stored_stars(World& world, int level) {
-    SettingsStore* store = world.service<SettingsStore>();
-    if (!store || level < 1) return 0;
-    const int mission = (level - 1) / levels_per_mission;
-    const char* key = mission == 0 ? "stars_value1" : mission == 1 ? "stars_value2" : "stars_value3";
-    const std::string stars = store->get_string(key);
-    const std::size_t at = static_cast<std::size_t>(level - mission * levels_per_mission);
-    return at < stars.size() && stars[at] >= '0' && stars[at] <= '9' ? stars[at] - '0' : 0;
-}
-
-}  // namespace
 
 std::string MissionOutcome::json_line() const {
     nlohmann::ordered_json j;
@@ -61,7 +46,8 @@ std::optional<MissionOutcome> MissionReporter::poll(World& world) {
     o.bonus_bullets = gui->add_bullets;
     o.time_left = std::max(0.0f, time_controller::time_left);
     o.coins_earned = gui->total_coins;
-    o.stars_stored = gui->gameMode == 1 ? 0 : stored_stars(world, gui->level_no);
+    const SettingsStore* store = world.service<SettingsStore>();
+    o.stars_stored = gui->gameMode == 1 || !store ? 0 : level_success::stored_stars(*store, gui->level_no);
     return o;
 }
 

@@ -104,10 +104,7 @@ void ScriptPlayer::run(World& world, const Step& s) {
     Input& input = world.system<Input>();
     const auto point = [&](std::size_t i) { return Vec2(number(s.words[i]), number(s.words[i + 1])); };
     if (s.command == "press") {
-        Object* target = nullptr;
-        for (const auto& o : world.objects()) {
-            if (o->name() == s.words[0] && o->active_in_hierarchy()) target = o.get();
-        }
+        Object* target = world.find(s.words[0]);
         if (!target) {
             world.log().write(file_name_ + ":" + std::to_string(s.line) + ": no shown object named " + s.words[0]);
             return;

@@ -54,6 +54,14 @@ void tell_device(Device& device, const front::Window& window) {
     device.screen_height = size.y;
 }
 
+// Saves the frame drawn so far as a PNG; false, with the reason told on `err`, when it cannot.
+bool save_frame(const std::string& file, const front::Window& window, std::ostream& err) {
+    std::string problem;
+    if (front::save_screenshot(file, window.drawable_size(), problem)) return true;
+    err << "brindlecrest: no screenshot: " << problem << '\n';
+    return false;
+}
+
 int play(World& world, const WindowOptions& options, std::ostream& err, const FrameHooks& hooks) {
     front::Window window({options.width, options.height, options.fullscreen, options.vsync, "Brindlecrest"});
     front::Renderer renderer;
@@ -82,20 +90,12 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         renderer.draw(world, window.drawable_size());
         interface.draw(world);
         if (frame == options.frames && !options.screenshot.empty()) {
-            std::string problem;
             shot = true;
-            if (!front::save_screenshot(options.screenshot, window.drawable_size(), problem)) {
-                err << "brindlecrest: no screenshot: " << problem << '\n';
-                status = 1;
-            }
+            if (!save_frame(options.screenshot, window, err)) status = 1;
         }
         if (hooks.capture) {
             const std::string file = hooks.capture();
-            std::string problem;
-            if (!file.empty() && !front::save_screenshot(file, window.drawable_size(), problem)) {
-                err << "brindlecrest: no screenshot: " << problem << '\n';
-                status = 1;
-            }
+            if (!file.empty() && !save_frame(file, window, err)) status = 1;
         }
         window.swap();
         const double seconds = std::chrono::duration<double>(Clock::now() - frame_start).count();

@@ -14,8 +14,7 @@ void target_controller::awake() {
 }
 
 void target_controller::read_explosion() {
-    const Object* env = world().find_with_tag("env");
-    const array_start_pos* record = env ? env->get<array_start_pos>() : nullptr;
+    const array_start_pos* record = array_start_pos::in_scene(world());
     if (record) explosion = record->explosion_smoke_on_target_destroyed;
 }
 

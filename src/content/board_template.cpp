@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/cal_board_score.h"
@@ -55,7 +56,7 @@ std::shared_ptr<Mesh> ring_face(float size) {
         const float inner = ring == 0 ? 0.0f : board_ring_radius(size, ring - 1);
         face.annulus(front, -math::forward, inner, board_ring_radius(size, ring), ring_segments, board_ring_colour(ring));
     }
-    return face.build();
+    return std::move(face).build();
 }
 
 // The square backing (the ray's box exactly) and, when it stands, two legs behind it with a
@@ -63,7 +64,7 @@ std::shared_ptr<Mesh> ring_face(float size) {
 std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
     MeshBuilder art;
     art.box(Vec3(0.0f), Vec3(2.0f * size, 2.0f * size, board_thickness), backing_colour);
-    if (stand_height <= 0.0f) return art.build();
+    if (stand_height <= 0.0f) return std::move(art).build();
     const float leg_z = board_thickness * 0.5f + leg_width * 0.5f;
     const float top = 0.8f * size;
     const float ground = -stand_height;
@@ -74,7 +75,7 @@ std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
     }
     const float rail_y = std::max(-size - 0.04f, ground + 0.1f);
     art.box(Vec3(0.0f, rail_y, leg_z), Vec3(1.6f * size, 0.07f, leg_width), wood_dark);
-    return art.build();
+    return std::move(art).build();
 }
 
 }  // namespace

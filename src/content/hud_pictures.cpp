@@ -15,8 +15,6 @@ namespace {
 // Pixels of dark outline around every shape.
 constexpr float outline = 1.5f;
 
-float coverage(float outside) { return std::clamp(0.5f - outside, 0.0f, 1.0f); }
-
 float segment_distance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
@@ -45,8 +43,8 @@ std::shared_ptr<Picture> paint(int size, const char* name, const std::function<f
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = distance({static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half});
-            const float fill = coverage(d);
-            const float edge = 0.75f * coverage(d - outline);
+            const float fill = pixel_coverage(d);
+            const float edge = 0.75f * pixel_coverage(d - outline);
             const float alpha = fill + edge * (1.0f - fill);
             const float grey = alpha > 0.0f ? fill / alpha : 0.0f;
             const std::size_t i =

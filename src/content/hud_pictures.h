@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/picture.h"
 
 namespace bc {
+
+// How much of a pixel a shape covers whose edge lies `outside` pixels beyond the pixel's
+// centre (negative inside): a one-pixel ramp, which is what keeps painted edges smooth.
+inline float pixel_coverage(float outside) { return std::clamp(0.5f - outside, 0.0f, 1.0f); }
 
 // The small pictures of the mission's heads-up display, drawn here rather than loaded: white
 // shapes with a dark outline, so they read over a bright sky and a dark wall alike.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "content/mesh_builder.h"
@@ -106,7 +107,7 @@ std::shared_ptr<Mesh> island_terrain(Random& random, const IslandShape& shape) {
     }
     MeshBuilder b;
     b.grid(Vec3(-half, 0.0f, -half), cell, n, n, heights, colours);
-    return b.build();
+    return std::move(b).build();
 }
 
 std::shared_ptr<Mesh> water_plane(float size, float level) {
@@ -118,7 +119,7 @@ std::shared_ptr<Mesh> water_plane(float size, float level) {
     }
     MeshBuilder b;
     b.grid(Vec3(-size * 0.5f, 0.0f, -size * 0.5f), size / cells, cells, cells, heights, colours);
-    return b.build();
+    return std::move(b).build();
 }
 
 }  // namespace bc

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -41,7 +42,8 @@ public:
               std::span<const Vec4> colours);
 
     const Mesh& mesh() const { return mesh_; }
-    std::shared_ptr<Mesh> build() const { return std::make_shared<Mesh>(mesh_); }
+    // Hands the mesh over; the builder is spent afterwards.
+    std::shared_ptr<Mesh> build() && { return std::make_shared<Mesh>(std::move(mesh_)); }
 
 private:
     std::uint32_t vertex(const Vec3& position, const Vec3& normal, const Vec4& colour);

@@ -264,7 +264,7 @@ void make_clock(MissionParts& m) {
 
 void make_rig(MissionParts& m) {
     Object* hud = m.gui.ingame_penel.get();
-    RigInterface ui{m.canvas, *m.canvas.transform().find("overlays"), *hud, m.starter.start_panel.get()};
+    RigInterface ui{*m.canvas.transform().find("overlays"), *hud, m.starter.start_panel.get()};
     make_player_rig(m.world, ui);
     m.gui.shoot_btn = ui.fire_button->ref();
 }

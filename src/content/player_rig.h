@@ -7,7 +7,6 @@ class World;
 
 // What the rig builder needs from the mission scene's interface and hands back to it.
 struct RigInterface {
-    Object& canvas;                 // the full-screen interface root
     Object& overlays;               // under the HUD: the scope and the cross-hair go here
     Object& hud;                    // the in-mission panel (fire and zoom buttons go here)
     Object* start_panel;            // the briefing panel (the sensitivity setting goes here)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "content/mesh_builder.h"
@@ -143,7 +144,7 @@ std::shared_ptr<Mesh> ground_mesh(const Layout& l) {
     }
     MeshBuilder b;
     b.grid(Vec3(left, 0.0f, front), ground_cell, columns, rows, heights, colours);
-    return b.build();
+    return std::move(b).build();
 }
 
 // A fir (stacked cones) or a broadleaf (a round crown) standing on the ground at `foot`.
@@ -183,7 +184,7 @@ std::shared_ptr<Mesh> trees_mesh(const Layout& l) {
     for (float side : {-1.0f, 1.0f}) {
         for (float z = 0.0f; z < behind; z += 8.0f) plant(side * (l.side_x + l.side_height * slope_run + 6.0f), z);
     }
-    return b.build();
+    return std::move(b).build();
 }
 
 // Lane posts along both sides of the range and a distance marker every 25 m.
@@ -208,7 +209,7 @@ std::shared_ptr<Mesh> markers_mesh(const Layout& l) {
             }
         }
     }
-    return b.build();
+    return std::move(b).build();
 }
 
 void add_bench(MeshBuilder& b, const Vec3& at) {
@@ -232,7 +233,7 @@ std::shared_ptr<Mesh> firing_point_mesh() {
         b.box(Vec3(x, 0.7f, 2.3f), Vec3(0.08f, 1.2f, 0.08f), post_white);
         b.box(Vec3(x, 1.33f, 2.3f), Vec3(0.1f, 0.08f, 0.1f), post_red);
     }
-    return b.build();
+    return std::move(b).build();
 }
 
 void sandbags(MeshBuilder& b, const Vec3& size) {
@@ -291,7 +292,7 @@ std::shared_ptr<Mesh> far_ground_mesh() {
     MeshBuilder b;
     // A little below the level's own ground, which covers it near the range.
     b.grid(Vec3(-0.5f * cells * cell, -0.15f, -0.5f * cells * cell), cell, cells, cells, heights, colours);
-    return b.build();
+    return std::move(b).build();
 }
 
 std::shared_ptr<Mesh> hills_mesh() {
@@ -305,7 +306,7 @@ std::shared_ptr<Mesh> hills_mesh() {
         b.set_frame(Vec3(std::sin(angle) * distance, -12.0f, std::cos(angle) * distance), Vec3(0.0f, glm::degrees(angle), 0.0f));
         b.sphere(Vec3(0.0f), radii, 8, 18, colour);
     }
-    return b.build();
+    return std::move(b).build();
 }
 
 }  // namespace
@@ -328,7 +329,7 @@ std::shared_ptr<Mesh> blocker_mesh(const std::string& kind, const Vec3& size) {
     } else {
         crate(b, size);
     }
-    return b.build();
+    return std::move(b).build();
 }
 
 void add_range_backdrop(World& world, Object& environment) {

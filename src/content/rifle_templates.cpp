@@ -5,7 +5,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "content/golden_bullet_template.h"
 #include "content/mesh_builder.h"
 #include "content/sound_synth.h"
 #include "platform/engine/world.h"
@@ -32,7 +34,6 @@ const Vec3 model_offset{0.0f, -0.02f, 0.14f};
 // The ejection port, just right of the receiver's ejection window.
 const Vec3 shell_port = model_offset + Vec3(0.04f, 0.015f, 0.08f);
 constexpr float idle_length = 2.0f;
-constexpr const char* golden_bullet_template_name = "golden_bullet";
 
 // What sets the four rifles apart: handling and the lengths of their clips.
 struct RifleModel {
@@ -225,24 +226,32 @@ std::shared_ptr<Mesh> rifle_mesh(int rifle_number) {
         case 3: falcon(b); break;
         default: condor(b); break;
     }
-    return b.build();
+    return std::move(b).build();
 }
 
-// A thin glowing streak trailing behind the tracer's head.
+// A thin glowing streak trailing behind the tracer's head. Built once and shared by every
+// tracer, since a mesh never changes once made.
 std::shared_ptr<Mesh> tracer_mesh() {
-    MeshBuilder b;
-    b.cone(Vec3(0.0f, 0.0f, -1.2f), Vec3(0.0f, 0.0f, 0.0f), 0.004f, 0.012f, 8, Vec4(1.0f));
-    return b.build();
+    static const std::shared_ptr<Mesh> mesh = [] {
+        MeshBuilder b;
+        b.cone(Vec3(0.0f, 0.0f, -1.2f), Vec3(0.0f, 0.0f, 0.0f), 0.004f, 0.012f, 8, Vec4(1.0f));
+        return std::move(b).build();
+    }();
+    return mesh;
 }
 
+// The cartridge case, built once and shared by every ejected shell.
 std::shared_ptr<Mesh> shell_mesh() {
-    MeshBuilder b;
-    const float half = shell_size.z * 0.5f;
-    const float r = shell_size.x * 0.5f;
-    const Vec2 profile[] = {{0.0f, r}, {0.004f, r}, {0.005f, r * 0.85f}, {0.007f, r * 0.9f},
-                            {shell_size.z * 0.72f, r * 0.92f}, {shell_size.z * 0.8f, r * 0.6f}, {shell_size.z, r * 0.58f}};
-    b.lathe(Vec3(0.0f, 0.0f, -half), math::forward, profile, 12, brass);
-    return b.build();
+    static const std::shared_ptr<Mesh> mesh = [] {
+        MeshBuilder b;
+        const float half = shell_size.z * 0.5f;
+        const float r = shell_size.x * 0.5f;
+        const Vec2 profile[] = {{0.0f, r}, {0.004f, r}, {0.005f, r * 0.85f}, {0.007f, r * 0.9f},
+                                {shell_size.z * 0.72f, r * 0.92f}, {shell_size.z * 0.8f, r * 0.6f}, {shell_size.z, r * 0.58f}};
+        b.lathe(Vec3(0.0f, 0.0f, -half), math::forward, profile, 12, brass);
+        return std::move(b).build();
+    }();
+    return mesh;
 }
 
 Object& make_tracer(World& world) {

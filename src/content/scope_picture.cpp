@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "content/hud_pictures.h"
+#include "platform/engine/math.h"
+
 namespace bc {
 
 namespace {
@@ -28,16 +31,7 @@ struct Pixel {
     }
 };
 
-// How much of a pixel a shape covers whose edge lies `outside` pixels beyond the pixel's
-// centre (negative inside): a one-pixel ramp, which is what keeps the edges smooth.
-float coverage(float outside) { return std::clamp(0.5f - outside, 0.0f, 1.0f); }
-
 std::uint8_t byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
-
-float smoothstep(float from, float to, float x) {
-    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // Coverage of the cross-hair at a point (u, v) in shares of the half side; `px` is one pixel
 // in those units and `k` scales the line widths with the picture so they look the same at
@@ -51,21 +45,18 @@ float reticle(float u, float v, float px, float k) {
     for (const auto& [along, across] : {std::pair{u, v}, std::pair{v, u}}) {
         const float a = std::abs(along);
         const float off = std::abs(across) / px;
-        c = std::max(c, coverage(off - thin));
+        c = std::max(c, pixel_coverage(off - thin));
         const float into_post = (a - post_start) / px;
-        c = std::max(c, std::min(coverage(off - post), coverage(-into_post)));
+        c = std::max(c, std::min(pixel_coverage(off - post), pixel_coverage(-into_post)));
         for (int i = 1; i <= dots_per_side; ++i) {
             const float from_dot = std::hypot((a - dot_spacing * static_cast<float>(i)) / px, off);
-            c = std::max(c, coverage(from_dot - dot));
+            c = std::max(c, pixel_coverage(from_dot - dot));
         }
     }
     return c;
 }
 
-}  // namespace
-
-std::shared_ptr<Picture> make_scope_picture(int size) {
-    size = std::max(size, 16);
+std::shared_ptr<Picture> paint_scope(int size) {
     const float half = static_cast<float>(size) * 0.5f;
     const float px = 1.0f / half;
     const float k = static_cast<float>(size) / 1024.0f;
@@ -82,11 +73,11 @@ std::shared_ptr<Picture> make_scope_picture(int size) {
             const float d = std::hypot(u, v);
             Pixel p;
             // The glass darkens towards its edge, as a real eyepiece does.
-            const float vignette = smoothstep(lens_radius - 0.10f, lens_radius, d);
+            const float vignette = glm::smoothstep(lens_radius - 0.10f, lens_radius, d);
             p.over({0.0f, 0.0f, 0.0f, 0.65f * vignette * vignette});
-            p.over({rim.r, rim.g, rim.b, rim.a * coverage(std::abs(d - rim_radius) / px - rim_half_width)});
+            p.over({rim.r, rim.g, rim.b, rim.a * pixel_coverage(std::abs(d - rim_radius) / px - rim_half_width)});
             p.over({ink.r, ink.g, ink.b, ink.a * reticle(u, v, px, k)});
-            p.over({0.0f, 0.0f, 0.0f, coverage((lens_radius - d) / px)});
+            p.over({0.0f, 0.0f, 0.0f, pixel_coverage((lens_radius - d) / px)});
             const std::size_t i =
                 (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
             const float alpha = std::clamp(p.a, 0.0f, 1.0f);
@@ -97,6 +88,19 @@ std::shared_ptr<Picture> make_scope_picture(int size) {
         }
     }
     return std::make_shared<Picture>(size, size, std::move(rgba), "scope");
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> make_scope_picture(int size) {
+    size = std::max(size, 16);
+    // The game's own size is painted once and shared: a picture never changes once made, and
+    // painting it takes long enough to be felt on every mission load.
+    if (size == default_scope_picture_size) {
+        static const std::shared_ptr<Picture> shared = paint_scope(size);
+        return shared;
+    }
+    return paint_scope(size);
 }
 
 }  // namespace bc

@@ -17,10 +17,13 @@ inline constexpr int dots_per_side = 4;
 inline constexpr float post_start = 0.55f;
 }  // namespace scope_shape
 
+inline constexpr int default_scope_picture_size = 1024;
+
 // The scope overlay as a square RGBA picture of side `size` pixels: black and opaque outside
 // a round lens with an antialiased edge, a soft darkening and a faint ring just inside the
 // edge, and a dark cross-hair through the centre with mil-dots and thick outer posts. The lens
-// itself is see-through, so the zoomed view shows through it.
-std::shared_ptr<Picture> make_scope_picture(int size = 1024);
+// itself is see-through, so the zoomed view shows through it. The picture of the default size
+// is made once and shared by every caller.
+std::shared_ptr<Picture> make_scope_picture(int size = default_scope_picture_size);
 
 }  // namespace bc

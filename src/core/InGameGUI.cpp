@@ -1,9 +1,6 @@
 #include "core/InGameGUI.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -28,31 +25,10 @@ constexpr float mission_clock_warning = 10.0f;
 constexpr float turn_out_time = 0.1f;
 constexpr float connection_check_interval = 5.0f;
 
-void set_shown(const ObjectRef& object, bool shown) {
-    if (Object* o = object.get()) o->set_active(shown);
-}
-
-void set_text(const Ref<Text>& widget, std::string value) {
-    if (Text* text = widget.get()) text->text = std::move(value);
-}
-
-std::string two_digits(float value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02ld", std::lround(value));
-    return text;
-}
-
-// Minutes and seconds, each rounded on its own: 65.7 s reads "01:06", 59.6 s reads "00:60".
-std::string clock_text(float time) {
-    return two_digits(std::floor(time / 60.0f)) + ":" + two_digits(std::fmod(time, 60.0f));
-}
-
 }  // namespace
 
 SettingsStore& InGameGUI::store() {
-    SettingsStore* s = world().service<SettingsStore>();
-    if (!s) throw std::logic_error("InGameGUI needs the settings store");
-    return *s;
+    return world().require_service<SettingsStore>("InGameGUI needs the settings store");
 }
 
 GameManager* InGameGUI::manager() {
@@ -72,7 +48,7 @@ Object* InGameGUI::ads() {
 void InGameGUI::awake() {
     Mode = 0;
     manager();
-    enable_turn_manager();
+    if (Object* turn_manager = enable_turn_manager(world())) ai_manager_script = turn_manager->ref();
     player_health = 100;
     gameMode = game_data::Instance(world()).get_gameMode();
     Device& device = world().system<Device>();
@@ -80,13 +56,13 @@ void InGameGUI::awake() {
     device.orientation = Orientation::LandscapeLeft;
 }
 
-void InGameGUI::enable_turn_manager() {
-    Object* turn_manager = world().find_with_tag("AI_Manager");
-    if (!turn_manager) return;
-    ai_manager_script = turn_manager->ref();
+Object* InGameGUI::enable_turn_manager(World& world) {
+    Object* turn_manager = world.find_with_tag("AI_Manager");
+    if (!turn_manager) return nullptr;
     for (const auto& component : turn_manager->components()) {
         if (std::string_view(component->class_name()) == "guided_golden_shot_AI") component->set_enabled(true);
     }
+    return turn_manager;
 }
 
 void InGameGUI::start() {
@@ -115,9 +91,7 @@ void InGameGUI::show_battle_profiles() {
 }
 
 void InGameGUI::read_level() {
-    if (Object* env = world().find_with_tag("env")) {
-        if (auto* record = env->get<array_start_pos>()) env_meta_script = record->ref<array_start_pos>();
-    }
+    if (array_start_pos* record = array_start_pos::in_scene(world())) env_meta_script = record->ref<array_start_pos>();
     const array_start_pos* record = env_meta_script.get();
     if (!record) {
         world().log().write("InGameGUI: no level configuration (tag env) to play");
@@ -392,11 +366,15 @@ int InGameGUI::mission_coins() const {
     return (current_score + current_more_than + 2 * add_bullets + static_cast<int>(time_remain)) / 2;
 }
 
+void InGameGUI::bank_mission_coins() {
+    total_coins = mission_coins();
+    store().set_int("total_coins", store().get_int("total_coins") + total_coins);
+}
+
 void InGameGUI::finish_won_mission() {
     // The time left on the clock at the end, not the level's full time, pays and earns the time star.
     time_remain = std::max(0.0f, time_controller::time_left);
-    total_coins = mission_coins();
-    store().set_int("total_coins", store().get_int("total_coins") + total_coins);
+    bank_mission_coins();
     // Cleared before the panel shows, so a panel that completes at once is not overwritten.
     level_success::is_effect_completed = false;
     set_shown(level_success_panel, true);
@@ -413,7 +391,6 @@ void InGameGUI::finish_won_mission() {
     level_success* results = nullptr;
     if (Object* panel = level_success_panel.get()) results = panel->get_in_children<level_success>(true);
     if (results) {
-        results->level_no = level_no;
         const array_start_pos* record = env_meta_script.get();
         const float star_time = record ? record->star_time : 0.0f;
         results->set_game_values(current_score >= total_score_req, current_more_than >= req_more_than,
@@ -473,8 +450,7 @@ void InGameGUI::battle_is_ended(bool status) {
     game_status = status;
     total_coins = 0;
     if (status) {
-        total_coins = mission_coins();
-        store().set_int("total_coins", store().get_int("total_coins") + total_coins);
+        bank_mission_coins();
         set_text(battle_player_score, std::to_string(playerRoundScore));
         set_text(battle_oppnent_score, std::to_string(aiRoundScore));
         const char* result = playerRoundScore > aiRoundScore   ? "You Won"

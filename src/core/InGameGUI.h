@@ -131,6 +131,10 @@ public:
     void home_btn_pressed();
     void reward_okay_pressed();
 
+    // Finds the opponent's turn manager (tag "AI_Manager") and switches on its
+    // guided_golden_shot_AI components; nullptr when the scene has none.
+    static Object* enable_turn_manager(World& world);
+
     void awake() override;
     void start() override;
 
@@ -143,7 +147,6 @@ private:
     SettingsStore& store();
     GameManager* manager();
     Object* ads();
-    void enable_turn_manager();
     void show_battle_profiles();
     void read_level();
     void refresh_display();
@@ -165,6 +168,8 @@ private:
     void finish_won_mission();
     void finish_lost_mission();
     int mission_coins() const;
+    // Works out the mission's coins into total_coins and adds them to the stored total.
+    void bank_mission_coins();
     static LevelReward level_reward(int levels_unlocked);
     Task grant_after_results(LevelReward reward);
     Task mark_ended_later();

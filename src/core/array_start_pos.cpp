@@ -2,6 +2,11 @@
 
 namespace bc {
 
+array_start_pos* array_start_pos::in_scene(const World& world) {
+    const Object* env = world.find_with_tag("env");
+    return env ? env->get<array_start_pos>() : nullptr;
+}
+
 void array_start_pos::awake() {
     Object* marker = player_start_pos.get();
     Object* player = world().find_with_tag("Player");

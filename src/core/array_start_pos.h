@@ -35,6 +35,9 @@ public:
     int more_than_value = 0;
     level_Types level_type_is = level_Types::shooting_range;
 
+    // The record of the level in the scene (the object tagged "env"), or nullptr.
+    static array_start_pos* in_scene(const World& world);
+
     // Moves the player (tag "Player") to the firing position as soon as the level exists.
     void awake() override;
 };

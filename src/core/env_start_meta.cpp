@@ -51,8 +51,7 @@ void env_start_meta::apply_look(int sky) {
 }
 
 bool env_start_meta::level_keeps_lowest_fog() const {
-    const Object* env = world().find_with_tag("env");
-    const array_start_pos* record = env ? env->get<array_start_pos>() : nullptr;
+    const array_start_pos* record = array_start_pos::in_scene(world());
     return record && record->should_not_fog;
 }
 

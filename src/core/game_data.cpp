@@ -1,15 +1,11 @@
 #include "core/game_data.h"
 
-#include <stdexcept>
-
 #include "platform/services/settings_store.h"
 
 namespace bc {
 
 SettingsStore& game_data::store() {
-    SettingsStore* s = world().service<SettingsStore>();
-    if (!s) throw std::logic_error("game_data needs the settings store");
-    return *s;
+    return world().require_service<SettingsStore>("game_data needs the settings store");
 }
 
 int game_data::get_ist_weapon_no() {

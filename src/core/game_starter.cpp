@@ -1,7 +1,6 @@
 #include "core/game_starter.h"
 
 #include <sstream>
-#include <string_view>
 
 #include "core/GameManager.h"
 #include "core/game_data.h"
@@ -10,14 +9,6 @@
 namespace bc {
 
 namespace {
-
-void set_shown(const ObjectRef& object, bool shown) {
-    if (Object* o = object.get()) o->set_active(shown);
-}
-
-void set_text(const Ref<Text>& widget, std::string value) {
-    if (Text* text = widget.get()) text->text = std::move(value);
-}
 
 // A number of seconds as written plainly: 45 or 45.5.
 std::string plain_number(float value) {
@@ -113,12 +104,7 @@ void game_starter::on_enable() {
     if (Object* display = world().find_with_tag("ingamegui")) {
         if (auto* gui = display->get<InGameGUI>()) gui_script = gui->ref<InGameGUI>();
     }
-    if (Object* turn_manager = world().find_with_tag("AI_Manager")) {
-        ai_manager_script = turn_manager->ref();
-        for (const auto& component : turn_manager->components()) {
-            if (std::string_view(component->class_name()) == "guided_golden_shot_AI") component->set_enabled(true);
-        }
-    }
+    if (Object* turn_manager = InGameGUI::enable_turn_manager(world())) ai_manager_script = turn_manager->ref();
     if (InGameGUI* gui = gui_script.get()) gui->Mode = -1;
     world().time().scale = 0.0f;
 }

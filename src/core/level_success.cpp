@@ -1,10 +1,9 @@
 #include "core/level_success.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/time_controller.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -17,10 +16,24 @@ constexpr int levels_per_mission = 30;
 constexpr std::size_t star_string_length = 101;
 constexpr int max_stars = 3;
 
-const char* star_key(int mission) {
+int mission_of(int level_no) { return (level_no - 1) / levels_per_mission; }
+
+const char* star_key(int level_no) {
+    const int mission = mission_of(level_no);
     if (mission == 0) return "stars_value1";
     if (mission == 1) return "stars_value2";
     return "stars_value3";
+}
+
+std::size_t star_position(int level_no) {
+    return static_cast<std::size_t>(level_no - levels_per_mission * mission_of(level_no));
+}
+
+// The stars a digit of a star string stands for; anything but a digit, or no character, is none.
+int stars_at(const std::string& digits, std::size_t position) {
+    if (position >= digits.size()) return 0;
+    const char stored = digits[position];
+    return (stored >= '0' && stored <= '9') ? stored - '0' : 0;
 }
 
 // A won level earns one star and one more for each other goal met, three at most.
@@ -28,19 +41,6 @@ int count_stars(bool is_score_reached, bool is_more_rings_reached, bool is_add_b
     if (!is_score_reached) return 0;
     const int extra = int(is_more_rings_reached) + int(is_add_bullets_reached) + int(is_time_saved);
     return std::min(max_stars, 1 + extra);
-}
-
-// Minutes and seconds as the mission clock shows them: 75 s reads "01:15".
-std::string clock_text(float seconds) {
-    const long minutes = std::lround(std::floor(seconds / 60.0f));
-    const long rest = std::lround(std::fmod(seconds, 60.0f));
-    char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld", minutes, rest);
-    return text;
-}
-
-void show(const Ref<Text>& widget, const std::string& value) {
-    if (Text* text = widget.get()) text->text = value;
 }
 
 }  // namespace
@@ -56,17 +56,15 @@ void level_success::set_game_values(bool is_score_reached, bool is_more_rings_re
     level_no = GameManager::level_no;
     copy_level_goals();
     show_level_goals();
-    show(coins, std::to_string(coins_earned));
-    show(total_scores, std::to_string(total_score));
+    set_text(coins, std::to_string(coins_earned));
+    set_text(total_scores, std::to_string(total_score));
     star_counter = count_stars(is_score_reached, is_more_rings_reached, is_add_bullets_reached, is_time_saved);
     set_stars(star_counter);
     if (object().active_in_hierarchy()) play_entry_effect();
 }
 
 void level_success::copy_level_goals() {
-    if (Object* env = world().find_with_tag("env")) {
-        if (array_start_pos* record = env->get<array_start_pos>()) env_meta_script = record->ref<array_start_pos>();
-    }
+    if (array_start_pos* record = array_start_pos::in_scene(world())) env_meta_script = record->ref<array_start_pos>();
     const array_start_pos* record = env_meta_script.get();
     if (!record) {
         world().log().write("level_success: no level configuration (tag env) to show");
@@ -80,11 +78,11 @@ void level_success::copy_level_goals() {
 }
 
 void level_success::show_level_goals() {
-    show(score_req_text, std::to_string(req_score));
-    show(miss_bullets_text, std::to_string(add_bullets));
-    show(more_than_rings_text, std::to_string(more_ring));
-    show(more_than_rings_no_text, std::to_string(more_ring_no));
-    show(remaining_time, clock_text(time_of_star));
+    set_text(score_req_text, std::to_string(req_score));
+    set_text(miss_bullets_text, std::to_string(add_bullets));
+    set_text(more_than_rings_text, std::to_string(more_ring));
+    set_text(more_than_rings_no_text, std::to_string(more_ring_no));
+    set_text(remaining_time, clock_text(time_of_star));
 }
 
 void level_success::set_stars(int number_of_stars) {
@@ -98,16 +96,18 @@ void level_success::set_stars(int number_of_stars) {
         return;
     }
     const int stars = std::clamp(number_of_stars, 0, max_stars);
-    const int mission = (level_no - 1) / levels_per_mission;
-    const int position = level_no - levels_per_mission * mission;
-    const char* key = star_key(mission);
+    const std::size_t position = star_position(level_no);
+    const char* key = star_key(level_no);
 
     std::string digits = store->get_string(key);
     if (digits.size() < star_string_length) digits.resize(star_string_length, '0');
-    const char stored = digits[static_cast<std::size_t>(position)];
-    const int stored_stars = (stored >= '0' && stored <= '9') ? stored - '0' : 0;
-    if (stored_stars >= stars) return;
-    store->set_string(key, change_char_in_string(digits, static_cast<char>('0' + stars), position));
+    if (stars_at(digits, position) >= stars) return;
+    store->set_string(key, change_char_in_string(digits, static_cast<char>('0' + stars), static_cast<int>(position)));
+}
+
+int level_success::stored_stars(const SettingsStore& store, int level_no) {
+    if (level_no < 1) return 0;
+    return stars_at(store.get_string(star_key(level_no)), star_position(level_no));
 }
 
 std::string level_success::change_char_in_string(std::string string_to_change, char char_to_insert, int pos_of_char) {

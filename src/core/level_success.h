@@ -9,6 +9,8 @@
 
 namespace bc {
 
+class SettingsStore;
+
 // The results panel of a won mission: the level's goals beside the score and the coins
 // earned; it also keeps the star strings up to date.
 class level_success : public Behaviour {
@@ -40,6 +42,8 @@ public:
                          bool is_time_saved, int total_score, int coins_earned);
     // Keeps the better of the stored digit of `level_no` and `number_of_stars` (0 to 3).
     void set_stars(int number_of_stars);
+    // The stars the star strings hold for `level_no`; 0 for a level never won or no level.
+    static int stored_stars(const SettingsStore& store, int level_no);
     static std::string change_char_in_string(std::string string_to_change, char char_to_insert, int pos_of_char);
 
     void awake() override;

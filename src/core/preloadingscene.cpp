@@ -1,6 +1,5 @@
 #include "core/preloadingscene.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "core/show_values.h"
@@ -24,19 +23,13 @@ void write_string_if_absent(SettingsStore& store, const std::string& key, const 
     if (!store.has_key(key)) store.set_string(key, value);
 }
 
-void set_shown(const ObjectRef& ref, bool shown) {
-    if (Object* o = ref.get()) o->set_active(shown);
-}
-
 // One digit per level; character 0 is never used.
 const std::string no_stars(101, '0');
 
 }  // namespace
 
 SettingsStore& preloadingscene::store() {
-    SettingsStore* s = world().service<SettingsStore>();
-    if (!s) throw std::logic_error("preloadingscene needs the settings store");
-    return *s;
+    return world().require_service<SettingsStore>("preloadingscene needs the settings store");
 }
 
 void preloadingscene::awake() {

@@ -1,7 +1,6 @@
 #include "core/show_values.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "platform/services/settings_store.h"
@@ -9,9 +8,7 @@
 namespace bc {
 
 SettingsStore& show_values::store() {
-    SettingsStore* s = world().service<SettingsStore>();
-    if (!s) throw std::logic_error("show_values needs the settings store");
-    return *s;
+    return world().require_service<SettingsStore>("show_values needs the settings store");
 }
 
 void show_values::awake() {

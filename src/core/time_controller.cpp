@@ -1,16 +1,25 @@
 #include "core/time_controller.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
 
 namespace bc {
 
+std::string clock_text(float seconds) {
+    const long minutes = std::lround(std::floor(seconds / 60.0f));
+    const long rest = std::lround(std::fmod(seconds, 60.0f));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", minutes, rest);
+    return text;
+}
+
 void time_controller::on_enable() {
     is_game_ended = false;
-    if (Object* env = world().find_with_tag("env")) {
-        if (auto* record = env->get<array_start_pos>()) env_meta_script = record->ref<array_start_pos>();
-    }
+    if (array_start_pos* record = array_start_pos::in_scene(world())) env_meta_script = record->ref<array_start_pos>();
     if (Object* display = world().find_with_tag("ingamegui")) {
         if (auto* gui = display->get<InGameGUI>()) gui_script = gui->ref<InGameGUI>();
     }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <string>
+
 #include "core/array_start_pos.h"
 #include "platform/engine/world.h"
 
 namespace bc {
 
 class InGameGUI;
+
+// Minutes and seconds as the clocks show them, each rounded on its own: 75 s reads "01:15",
+// 65.7 s "01:06" and 59.6 s "00:60".
+std::string clock_text(float seconds);
 
 // The mission clock: counts the level's time down and hands it to the display every frame.
 // Each enabling restarts it (a battle enables it at each of the player's turns).

@@ -1,7 +1,5 @@
 #include "menus/level_picker.h"
 
-#include <stdexcept>
-
 #include "core/GameManager.h"
 #include "core/game_data.h"
 #include "platform/services/settings_store.h"
@@ -11,9 +9,7 @@ namespace bc {
 namespace {
 
 SettingsStore& store_of(const World& world) {
-    SettingsStore* s = world.service<SettingsStore>();
-    if (!s) throw std::logic_error("level_picker needs the settings store");
-    return *s;
+    return world.require_service<SettingsStore>("level_picker needs the settings store");
 }
 
 }  // namespace

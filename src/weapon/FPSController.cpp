@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "weapon/look_steps.h"
+
 namespace bc {
 
 namespace {
@@ -12,9 +14,7 @@ const Vec3 left_axis = -math::right;
 float clamp_angle(float angle, float low, float high) {
     if (angle < -360.0f) angle += 360.0f;
     if (angle > 360.0f) angle -= 360.0f;
-    if (angle < low) return low;
-    if (angle > high) return high;
-    return angle;
+    return clamp_between(angle, low, high);
 }
 
 }  // namespace
@@ -63,12 +63,7 @@ void FPSController::update_sway() {
         noisedeltaX = noisedeltaY = 0.0f;
         return;
     }
-    const float t = static_cast<float>(world().time().now);
-    const float scale = world().time().scale;
-    const float r1 = static_cast<float>(world().random().range(-10, 10));
-    const float r2 = static_cast<float>(world().random().range(-10, 10));
-    noisedeltaX += scale * ((noiseX * std::cos(t) * r1 / 5.0f - noisedeltaX) / 100.0f);
-    noisedeltaY += scale * ((noiseY * std::sin(t) * r2 / 5.0f - noisedeltaY) / 100.0f);
+    step_sway(world(), Vec2(noiseX, noiseY), noisedeltaX, noisedeltaY);
 }
 
 void FPSController::turn_by_look() {

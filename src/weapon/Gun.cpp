@@ -15,10 +15,6 @@ namespace bc {
 
 namespace {
 
-void set_shown(const ObjectRef& object, bool shown) {
-    if (Object* o = object.get()) o->set_active(shown);
-}
-
 Object& root_of(Object& object) {
     Object* o = &object;
     while (Object* parent = o->transform().parent()) o = parent;
@@ -142,8 +138,8 @@ void Gun::hit_target(Object& target, Vec3 point) {
 void Gun::hit_other() {
     bullet_missed += 1;
     cons_bullet_miss += 1;
-    if (world().find_with_tag("interactive_sound") && (bullet_missed == 1 || world().random().range(0, 2) == 0)) {
-        cue_dont_waste_bullet();
+    if (Object* voice = world().find_with_tag("interactive_sound")) {
+        if (bullet_missed == 1 || world().random().range(0, 2) == 0) cue_dont_waste_bullet(*voice);
     }
     report_miss();
 }
@@ -173,8 +169,10 @@ void Gun::make_tracer() {
 }
 
 void Gun::cue_dont_waste_bullet() {
-    if (Object* voice = world().find_with_tag("interactive_sound")) world().send_message(*voice, "play_dont_waste_bullet");
+    if (Object* voice = world().find_with_tag("interactive_sound")) cue_dont_waste_bullet(*voice);
 }
+
+void Gun::cue_dont_waste_bullet(Object& voice) { world().send_message(voice, "play_dont_waste_bullet"); }
 
 void Gun::report_miss() {
     if (InGameGUI* rules = gui_script.get()) rules->add_score(0);

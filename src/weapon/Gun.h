@@ -15,6 +15,7 @@
 #include "platform/physics/raycast_hit.h"
 #include "platform/ui/slider.h"
 #include "weapon/FPSController.h"
+#include "weapon/tracer_mover.h"
 
 namespace bc {
 
@@ -35,7 +36,7 @@ public:
 
     static constexpr float shot_range = 1500.0f;
     // Objects on this physics layer never stop the shot.
-    static constexpr int ignored_layer = 8;
+    static constexpr int ignored_layer = tracer_mover::own_layer;
     // Ring scores from this one up are shown by the bullet camera.
     static constexpr int golden_score = 10;
     static constexpr float shell_life = 5.0f;
@@ -144,7 +145,9 @@ private:
     void hit_other();
     void start_bullet_camera(Object& target, const Vec3& point, int score);
     void make_tracer();
+    // The "don't waste bullets" voice cue on the object tagged "interactive_sound", if any.
     void cue_dont_waste_bullet();
+    void cue_dont_waste_bullet(Object& voice);
     void report_miss();
     void cycle_action();
     void eject_case();

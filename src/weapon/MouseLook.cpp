@@ -1,7 +1,6 @@
 #include "weapon/MouseLook.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/GameManager.h"
 #include "core/array_start_pos.h"
@@ -9,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/media/camera.h"
 #include "platform/ui/ui.h"
+#include "weapon/look_steps.h"
 
 namespace bc {
 
@@ -21,14 +21,6 @@ constexpr float smoothing_divisor = 3.0f;
 constexpr float pixels_per_fov_degree = 600.0f;
 constexpr float swing_min_pitch = 0.0f;
 constexpr float swing_max_pitch = 40.0f;
-
-// Below the minimum gives the minimum, above the maximum the maximum; defined even when a
-// scene sets the ends the wrong way round.
-float clamp_between(float value, float minimum, float maximum) {
-    if (value < minimum) return minimum;
-    if (value > maximum) return maximum;
-    return value;
-}
 
 }  // namespace
 
@@ -48,14 +40,12 @@ void MouseLook::start() {
 }
 
 void MouseLook::read_level_limits() {
-    if (Object* env = world().find_with_tag("env")) {
-        if (const auto* record = env->get<array_start_pos>()) {
-            // The record keeps the maximum in x and the minimum in y; a record given the other
-            // way round (as its own default is) still means the same range.
-            minimumX = std::min(record->rot_x_limits.x, record->rot_x_limits.y);
-            maximumX = std::max(record->rot_x_limits.x, record->rot_x_limits.y);
-            start_x_rot_value = record->rot_x_limits.z;
-        }
+    if (const array_start_pos* record = array_start_pos::in_scene(world())) {
+        // The record keeps the maximum in x and the minimum in y; a record given the other
+        // way round (as its own default is) still means the same range.
+        minimumX = std::min(record->rot_x_limits.x, record->rot_x_limits.y);
+        maximumX = std::max(record->rot_x_limits.x, record->rot_x_limits.y);
+        start_x_rot_value = record->rot_x_limits.z;
     }
     x_min_limit = minimumX;
     x_max_limit = maximumX;
@@ -188,14 +178,7 @@ void MouseLook::limit_step() {
     }
 }
 
-void MouseLook::update_sway() {
-    const float scale = world().time().scale;
-    const auto t = static_cast<float>(world().time().now);
-    const auto r1 = static_cast<float>(world().random().range(-10, 10));
-    const auto r2 = static_cast<float>(world().random().range(-10, 10));
-    noisedeltaX += scale * ((noiseX * std::cos(t) * r1 / 5.0f - noisedeltaX) / 100.0f);
-    noisedeltaY += scale * ((noiseY * std::sin(t) * r2 / 5.0f - noisedeltaY) / 100.0f);
-}
+void MouseLook::update_sway() { step_sway(world(), Vec2(noiseX, noiseY), noisedeltaX, noisedeltaY); }
 
 void MouseLook::smooth() {
     const float scale = world().time().scale;

@@ -24,9 +24,7 @@ void WindManager::start() {
     if (Object* gui = world().find_with_tag("ingamegui")) {
         if (auto* script = gui->get<InGameGUI>()) inGameGuiScript = script->ref<InGameGUI>();
     }
-    if (Object* env = world().find_with_tag("env")) {
-        if (const auto* record = env->get<array_start_pos>()) isWind = record->is_wind;
-    }
+    if (const array_start_pos* record = array_start_pos::in_scene(world())) isWind = record->is_wind;
     if (!isWind) return;
     min_wind_x = -wind_range;
     max_wind_x = wind_range;

@@ -28,7 +28,7 @@ void goBack_to_player::update() {
     const Vec3 home = player->transform().position();
     transform().set_position(math::move_towards(transform().position(), home, speed * world().time().delta));
     const Vec3 position = transform().position();
-    if (glm::length(position - home) < arrival_distance || position == home) arrive();
+    if (glm::length(position - home) < arrival_distance) arrive();
 }
 
 void goBack_to_player::arrive() {

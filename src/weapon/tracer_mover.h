@@ -18,8 +18,6 @@ public:
     // How far past a trigger's surface the tracer pauses, so the next look starts inside it.
     static constexpr float trigger_depth = 0.01f;
 
-    bool stopped() const { return stopped_; }
-
     void fixed_update() override;
 
 private:

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "content/level_data.h"
 #include "support/temp_dir.h"
+#include "run_program_helper.h"
 
 // Whole missions played headless from the command line: the bot and scripts fire the real
 // rifle through the input path, and the report file tells how each mission ended.
@@ -24,16 +25,13 @@ struct PlayedRun {
 PlayedRun play(int level, const std::vector<std::string>& driver, int seed) {
     test::TempDir dir;
     const auto report = (dir.path() / "report.json").string();
-    std::vector<std::string> args{"brindlecrest", "--headless", "--level", std::to_string(level), "--seed",
-                                  std::to_string(seed), "--data-dir", (dir.path() / "data").string(), "--report", report};
+    std::vector<std::string> args{"--headless", "--level", std::to_string(level), "--seed", std::to_string(seed),
+                                  "--data-dir", (dir.path() / "data").string(), "--report", report};
     args.insert(args.end(), driver.begin(), driver.end());
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
+    const test::ProgramRun run = test::run_program_with(std::move(args));
     PlayedRun r;
-    r.status = run_program(static_cast<int>(argv.size()), argv.data(), out, err);
-    r.err = err.str();
+    r.status = run.status;
+    r.err = run.err;
     std::ifstream in(report);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -72,8 +70,9 @@ std::string write_miss_script(const test::TempDir& dir) {
 }
 
 TEST(HeadlessPlay, SkilledBotWinsEveryShippedLevel) {
+    const int levels = shipped_levels();
     for (int seed : {1, 2, 3}) {
-        for (int level = 1; level <= shipped_levels(); ++level) {
+        for (int level = 1; level <= levels; ++level) {
             const auto result = outcome(play(level, autoplay(0.9f), seed));
             EXPECT_TRUE(result.value("won", false)) << "level " << level << " seed " << seed << ": " << result.dump();
             if (result.value("won", false)) {
@@ -87,8 +86,9 @@ TEST(HeadlessPlay, SkilledBotWinsEveryShippedLevel) {
 
 TEST(HeadlessPlay, ClumsyBotLosesSomeLevels) {
     int losses = 0;
+    const int levels = shipped_levels();
     for (int seed : {1, 2}) {
-        for (int level = 1; level <= shipped_levels(); ++level) {
+        for (int level = 1; level <= levels; ++level) {
             if (!outcome(play(level, autoplay(0.2f), seed)).value("won", true)) ++losses;
         }
     }

@@ -1,38 +1,23 @@
-#include "app/program.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/services/settings_store.h"
 #include "support/temp_dir.h"
+#include "run_program_helper.h"
 
 namespace bc {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(std::vector<std::string> args) {
-    args.insert(args.begin(), "brindlecrest");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = run_program(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using test::ProgramRun;
+using test::run_program_with;
 
 TEST(ProgramTest, HeadlessRunStopsAfterTheGivenFrames) {
     test::TempDir dir;
-    const Outcome r = run({"--headless", "--frames", "30", "--seed", "7", "--data-dir", dir.path().string()});
+    const ProgramRun r = run_program_with({"--headless", "--frames", "30", "--seed", "7", "--data-dir", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("ran 30 frames,"), std::string::npos) << r.out;
 }
@@ -40,11 +25,11 @@ TEST(ProgramTest, HeadlessRunStopsAfterTheGivenFrames) {
 TEST(ProgramTest, PrefsCommandWritesAndReadsTheStoreInTheDataDirectory) {
     test::TempDir dir;
     const std::string d = dir.path().string();
-    EXPECT_EQ(run({"prefs", "set", "total_coins", "57", "--type", "int", "--data-dir", d}).status, 0);
-    const Outcome get = run({"prefs", "get", "total_coins", "--data-dir", d});
+    EXPECT_EQ(run_program_with({"prefs", "set", "total_coins", "57", "--type", "int", "--data-dir", d}).status, 0);
+    const ProgramRun get = run_program_with({"prefs", "get", "total_coins", "--data-dir", d});
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "57\n");
-    const Outcome list = run({"prefs", "list", "--data-dir", d});
+    const ProgramRun list = run_program_with({"prefs", "list", "--data-dir", d});
     EXPECT_NE(list.out.find("total_coins\tint\t57"), std::string::npos) << list.out;
 }
 
@@ -61,7 +46,7 @@ TEST(ProgramTest, BadCommandLinesFailWithAMessage) {
     for (auto args : cases) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());
-        const Outcome r = run(args);
+        const ProgramRun r = run_program_with(args);
         EXPECT_NE(r.status, 0) << args[0];
         EXPECT_FALSE(r.err.empty()) << args[0];
     }
@@ -81,7 +66,7 @@ TEST(ProgramTest, BrokenLevelFileStopsTheGameWithItsMessage) {
     setenv("BC_DATA_DIR", data.path().c_str(), 1);
     for (const auto& c : cases) {
         std::ofstream(data.path() / "levels.json") << c.text;
-        const Outcome r = run({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
+        const ProgramRun r = run_program_with({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -90,7 +75,7 @@ TEST(ProgramTest, BrokenLevelFileStopsTheGameWithItsMessage) {
 
 TEST(ProgramTest, FreshRunWritesTheFirstRunValuesAndReachesTheMenu) {
     test::TempDir dir;
-    const Outcome r = run({"--headless", "--frames", "600", "--seed", "3", "--data-dir", dir.path().string()});
+    const ProgramRun r = run_program_with({"--headless", "--frames", "600", "--seed", "3", "--data-dir", dir.path().string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("ending in scene 'main_menu'"), std::string::npos) << r.out;
     SettingsStore store(SettingsStore::file_in(dir.path()));

@@ -2,10 +2,12 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "run_program_helper.h"
 
 namespace bc {
 namespace {
@@ -17,13 +19,11 @@ struct Parsed {
 };
 
 Parsed parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "brindlecrest");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
+    const test::Argv command(std::move(args));
     Parsed p;
     std::ostringstream out;
     std::ostringstream err;
-    p.code = parse_options(static_cast<int>(argv.size()), argv.data(), p.options, out, err);
+    p.code = parse_options(command.argc(), command.argv(), p.options, out, err);
     p.err = err.str();
     return p;
 }

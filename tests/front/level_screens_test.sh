@@ -4,31 +4,16 @@
 # is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
 
 screens=$1
 checker=$2
 keep=${3:-}
 
-for tool in xvfb-run python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "level screenshot test skipped: $tool is not installed (apt-get install xvfb xauth python3)"
-    exit 77
-  fi
-done
-
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+front_test_begin "level screenshot test"
 mkdir "$dir/data" "$dir/shots"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-
-timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" "$screens" "$dir/data" "$dir/shots" 2>"$dir/err" || {
-  status=$?
-  echo "level_screens failed with status $status:"
-  cat "$dir/err"
-  exit 1
-}
+run_in_xvfb 300 "$screens" "$dir/data" "$dir/shots"
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners

@@ -22,10 +22,12 @@
 #include "weapon/ZoomInOut.h"
 #include "weapon/desktop_controls.h"
 #include "weapon/sensitivity_value.h"
+#include "message_log.h"
 
 namespace bc {
 namespace {
 
+using test::MessageLog;
 using test::TestWorld;
 
 constexpr float tolerance = 0.05f;
@@ -93,19 +95,12 @@ struct AimRig {
 
     Vec2 screen(Vec2 design) { return t.ui().to_screen(design); }
 
-    // A finger put down, moved by `by` pixels in `frames` equal moves and lifted.
-    void drag(Vec2 from, Vec2 by, int frames = 10, float frame_time = TestWorld::default_frame_time) {
-        t.touch_down(0, from);
-        t.step(1, frame_time);
-        for (int i = 1; i <= frames; ++i) {
-            t.touch_move(0, from + by * (static_cast<float>(i) / static_cast<float>(frames)));
-            t.step(1, frame_time);
-        }
-        t.touch_up(0);
-        t.step(2, frame_time);
-    }
+    // A finger put down mid-view, moved by `by` pixels in `frames` equal moves and lifted,
+    // and one more frame after the lift.
     void drag_view(Vec2 by, int frames = 10, float frame_time = TestWorld::default_frame_time) {
-        drag({400.0f, 300.0f}, by, frames, frame_time);
+        const Vec2 from{400.0f, 300.0f};
+        t.drag(from, from + by, frames, frame_time);
+        t.step(1, frame_time);
     }
     void settle() { t.step_seconds(settle_seconds); }
 };
@@ -469,29 +464,17 @@ TEST(ZoomInOut, ShowsTheActivePictureWhileHeldAndStepsOnlyWhenLiftedOnIt) {
     EXPECT_EQ(Gun::IndexZoom, 1) << "a hidden button takes no taps";
 }
 
-// Stands in for the rig and the mission rules the desktop keys reach.
-class InputLog : public Behaviour {
-    BC_BEHAVIOUR(InputLog, Behaviour)
-
-public:
-    std::vector<std::string> calls;
-    void shoot_pressed() { calls.emplace_back("shoot_pressed"); }
-    void zoom_pressed() { calls.emplace_back("zoom_pressed"); }
-    void zoom_changed(float value) { calls.push_back("zoom_changed:" + std::to_string(value)); }
-};
-BC_MESSAGES(InputLog, BC_HANDLER(InputLog, shoot_pressed), BC_HANDLER(InputLog, zoom_pressed),
-            BC_HANDLER(InputLog, zoom_changed))
-
 struct DesktopRig {
     TestWorld t;
-    InputLog* player = nullptr;
+    // Stands in for the rig and the mission rules the desktop keys reach.
+    MessageLog* player = nullptr;
     Button* fire = nullptr;
     Slider* zoom_slider = nullptr;
 
     DesktopRig() {
         t.build([&](World& w) {
             Object& p = w.create("Player");
-            player = &p.add<InputLog>();
+            player = &p.add<MessageLog>();
             fire = &w.create("fire_btn").add<Button>();
             fire->rect = {1000.0f, 500.0f, 150.0f, 150.0f};
             fire->bind(p, "shoot_pressed");

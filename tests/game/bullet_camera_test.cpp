@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "content/golden_bullet_template.h"
@@ -24,32 +23,13 @@
 #include "weapon/guided_golden_shot.h"
 #include "weapon/scratch_effect.h"
 #include "weapon/simple_bullet_mover.h"
+#include "message_log.h"
 
 namespace bc {
 namespace {
 
+using test::MessageLog;
 using test::TestWorld;
-
-// Keeps the messages a stand-in object receives, as "name" or "name:argument".
-class CallLog : public Behaviour {
-    BC_BEHAVIOUR(CallLog, Behaviour)
-
-public:
-    std::vector<std::string> calls;
-    int count(std::string_view call) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-    }
-
-    void bullet_hit_score(int score) { calls.push_back("bullet_hit_score:" + std::to_string(score)); }
-    void check_again_remaining_targets() { calls.push_back("check_again_remaining_targets"); }
-    void play_golden_shot() { calls.push_back("play_golden_shot"); }
-    void zoom_pressed() { calls.push_back("zoom_pressed"); }
-    void shoot_pressed() { calls.push_back("shoot_pressed"); }
-    void damage_is(float damage) { calls.push_back("damage_is:" + std::to_string(static_cast<int>(damage))); }
-};
-BC_MESSAGES(CallLog, BC_HANDLER(CallLog, bullet_hit_score), BC_HANDLER(CallLog, check_again_remaining_targets),
-            BC_HANDLER(CallLog, play_golden_shot), BC_HANDLER(CallLog, zoom_pressed),
-            BC_HANDLER(CallLog, shoot_pressed), BC_HANDLER(CallLog, damage_is))
 
 constexpr Vec3 muzzle_point{0.2f, -0.1f, 0.5f};
 constexpr Vec3 board_point{0.0f, 0.0f, 100.0f};
@@ -61,9 +41,9 @@ struct FlightScene {
     Object* player = nullptr;
     Object* zoom_panel = nullptr;
     Object* target = nullptr;
-    CallLog* board = nullptr;
-    CallLog* rules = nullptr;
-    CallLog* voice = nullptr;
+    MessageLog* board = nullptr;
+    MessageLog* rules = nullptr;
+    MessageLog* voice = nullptr;
     Camera* view = nullptr;
     ObjectRef bullet;
     ObjectRef ride_cam;
@@ -82,14 +62,14 @@ struct FlightScene {
             zoom_panel->set_tag("zoom_panel");
             Object& gui = w.create("ingamegui");
             gui.set_tag("ingamegui");
-            rules = &gui.add<CallLog>();
+            rules = &gui.add<MessageLog>();
             Object& cues = w.create("interactive_sound");
             cues.set_tag("interactive_sound");
-            voice = &cues.add<CallLog>();
+            voice = &cues.add<MessageLog>();
             target = &w.create("target_board");
             target->set_tag("shooting_target");
             target->transform().set_position(board_point);
-            board = &target->add<CallLog>();
+            board = &target->add<MessageLog>();
         });
     }
 
@@ -269,7 +249,7 @@ TEST(BulletCamera, FlagClearedWhenAMissionSceneStarts) {
 struct GuidedScene {
     TestWorld t;
     Object* player = nullptr;
-    CallLog* inputs = nullptr;
+    MessageLog* inputs = nullptr;
     MouseLook* look = nullptr;
     FPSController* controller = nullptr;
     Camera* view = nullptr;
@@ -283,7 +263,7 @@ struct GuidedScene {
         t.build([&](World& w) {
             player = &w.create("Player");
             player->set_tag("Player");
-            inputs = &player->add<CallLog>();
+            inputs = &player->add<MessageLog>();
             look = &player->add<MouseLook>();
             controller = &player->add<FPSController>();
             Object& eye = w.create("MainCamera", player);
@@ -374,12 +354,12 @@ TEST(BulletMovers, SimpleBulletHurtsItsEnemyAndIsRemovedEvenWhenTheEnemyIsGone) 
     for (bool enemy_gone : {false, true}) {
         TestWorld t;
         Object* enemy = nullptr;
-        CallLog* hurt = nullptr;
+        MessageLog* hurt = nullptr;
         ObjectRef bullet;
         t.build([&](World& w) {
             enemy = &w.create("soldier");
             enemy->set_tag("enemy");
-            hurt = &enemy->add<CallLog>();
+            hurt = &enemy->add<MessageLog>();
             Object& b = w.create("bullet");
             b.add<simple_bullet_mover>();
             bullet = b.ref();

@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "content/game_content.h"
 #include "content/hud_pictures.h"
 #include "content/scope_picture.h"
-#include "core/GameManager.h"
 #include "core/InGameGUI.h"
-#include "core/game_data.h"
-#include "core/game_starter.h"
-#include "core/level_success.h"
-#include "platform/services/ad_mediation.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
-#include "support/test_world.h"
 #include "weapon/Gun.h"
 #include "weapon/wind_display.h"
+#include "mission_fixture.h"
 
 namespace bc {
 namespace {
@@ -109,36 +102,16 @@ TEST(HudPictures, CrossHairAndArrowAreLightShapesOnClear) {
 }
 
 // The mission scene of level 1 as it is played, for what the player sees.
-class Hud : public ::testing::Test {
+class Hud : public mission_test::ShippedLevelOne {
 protected:
-    void SetUp() override {
-        GameManager::level_no = 1;
-        GameManager::level_start_count = 0;
-        game_starter::toggle = false;
-        InGameGUI::remain_round = 0;
-        level_success::is_effect_completed = true;
-        Gun::Zooming = false;
-        t.world().set_service(&ads);
-        register_game_content(t.world(), load_level_data(default_level_file()));
-        t.store().set_string("stars_value1", std::string(101, '0'));
-        game_data::Instance(t.world()).set_gameMode(0);
-        t.world().load_scene_now("1");
-        t.step(2);
-    }
+    void prepare() override { Gun::Zooming = false; }
 
-    // The first object of that name, shown or not.
-    Object& named(const std::string& name) {
-        for (const auto& o : t.world().objects()) {
-            if (o->name() == name) return *o;
-        }
-        throw std::runtime_error("no object " + name);
-    }
-    Rect rect_of(const std::string& name) { return named(name).get<Widget>()->world_rect(); }
+    Rect rect_of(const std::string& name) { return t.named(name).get<Widget>()->world_rect(); }
     // Where in the drawing order a widget comes: later ones draw over earlier ones.
     int draw_index(const std::string& name) {
         const auto placed = t.ui().layout();
         for (std::size_t i = 0; i < placed.size(); ++i) {
-            if (&placed[i].widget->object() == &named(name)) return static_cast<int>(i);
+            if (&placed[i].widget->object() == &t.named(name)) return static_cast<int>(i);
         }
         return -1;
     }
@@ -146,9 +119,6 @@ protected:
         ASSERT_TRUE(t.press("tap_to_start"));
         t.step(3);
     }
-
-    test::TestWorld t;
-    AdMediation ads{t.store()};
 };
 
 bool inside_design_space(const Rect& r) {
@@ -156,13 +126,13 @@ bool inside_design_space(const Rect& r) {
 }
 
 TEST_F(Hud, TheStartPanelShowsTheBriefingAndItsStartButton) {
-    EXPECT_TRUE(named("start_panel").active_in_hierarchy());
-    EXPECT_TRUE(named("tap_to_start").active_in_hierarchy());
+    EXPECT_TRUE(t.named("start_panel").active_in_hierarchy());
+    EXPECT_TRUE(t.named("tap_to_start").active_in_hierarchy());
     const Rect panel = rect_of("start_panel");
     EXPECT_TRUE(inside_design_space(panel));
     const Rect button = rect_of("tap_to_start");
     EXPECT_EQ(button.intersection(panel), button) << "the start button lies on the panel";
-    EXPECT_EQ(named("level_show_text").get<Text>()->text, "1");
+    EXPECT_EQ(t.named("level_show_text").get<Text>()->text, "1");
 }
 
 TEST_F(Hud, EveryReadOutAndButtonIsShownInsideTheScreenWithoutOverlapping) {
@@ -175,7 +145,7 @@ TEST_F(Hud, EveryReadOutAndButtonIsShownInsideTheScreenWithoutOverlapping) {
     std::vector<Rect> rects;
     for (const std::string& name : shown) {
         SCOPED_TRACE(name);
-        Object& o = named(name);
+        Object& o = t.named(name);
         EXPECT_TRUE(o.active_in_hierarchy());
         EXPECT_GE(draw_index(name), 0) << "drawn";
         rects.push_back(rect_of(name));
@@ -194,7 +164,7 @@ TEST_F(Hud, EveryReadOutAndButtonIsShownInsideTheScreenWithoutOverlapping) {
     const Rect cross = rect_of("non_zoom_panel");
     EXPECT_FLOAT_EQ(cross.x + cross.w / 2, 640.0f);
     EXPECT_FLOAT_EQ(cross.y + cross.h / 2, 400.0f);
-    EXPECT_TRUE(named("non_zoom_panel").get<Image>()->picture);
+    EXPECT_TRUE(t.named("non_zoom_panel").get<Image>()->picture);
 }
 
 TEST_F(Hud, TheScopeCoversEveryWindowShapeInBlackAndLeavesTheControlsOnTop) {
@@ -202,9 +172,9 @@ TEST_F(Hud, TheScopeCoversEveryWindowShapeInBlackAndLeavesTheControlsOnTop) {
     ASSERT_TRUE(t.press("zoom_btn"));
     t.step();
     ASSERT_TRUE(Gun::Zooming);
-    Object& scope = named("zoom_panel");
+    Object& scope = t.named("zoom_panel");
     EXPECT_TRUE(scope.active_in_hierarchy());
-    EXPECT_FALSE(named("non_zoom_panel").active_in_hierarchy());
+    EXPECT_FALSE(t.named("non_zoom_panel").active_in_hierarchy());
 
     const Rect lens = rect_of("zoom_panel");
     EXPECT_FLOAT_EQ(lens.w, lens.h) << "a square lens picture stays round";
@@ -242,11 +212,11 @@ TEST_F(Hud, TheScopeCoversEveryWindowShapeInBlackAndLeavesTheControlsOnTop) {
 
 TEST_F(Hud, TheWindPanelTurnsItsArrowToTheWind) {
     start();
-    Object& panel = named("wind_display");
+    Object& panel = t.named("wind_display");
     wind_display& display = *panel.get<wind_display>();
     display.show_wind({0.0f, 1.0f, 0.0f}, 34.6f);
     EXPECT_TRUE(panel.active_in_hierarchy());
-    EXPECT_EQ(named("wind_strength").get<Text>()->text, "Wind 35");
+    EXPECT_EQ(t.named("wind_strength").get<Text>()->text, "Wind 35");
     const Image& arrow = *display.arrow;
     EXPECT_TRUE(arrow.picture);
     EXPECT_NEAR(arrow.object().transform().local_euler_angles().z, 90.0f, 1e-3f);

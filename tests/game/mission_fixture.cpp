@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "content/game_content.h"
 #include "core/game_data.h"
 #include "core/level_success.h"
 #include "platform/ui/button.h"
 
 namespace bc::mission_test {
-
-int MessageLog::count(std::string_view call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
 
 void FakeTurnManager::start_your_behaviour() {
     calls.push_back("start_your_behaviour:" + std::to_string(InGameGUI::remain_round));
@@ -27,15 +24,30 @@ Task FakeTurnManager::shoot_later(int score) {
     if (Object* display = world().find_with_tag("ingamegui")) world().send_message(*display, "add_score", score);
 }
 
-MissionScene::MissionScene(int menu_level, int game_mode) : menu_level_(menu_level), game_mode_(game_mode) {
-    GameManager::level_no = menu_level_;
+void reset_mission_statics(int level_no) {
+    GameManager::level_no = level_no;
     GameManager::level_start_count = 0;
-    GameManager::waves_completed = false;
-    InGameGUI::remain_round = 0;
-    InGameGUI::is_opponent_round = false;
     game_starter::toggle = false;
-    time_controller::time_left = 10.0f;
+    InGameGUI::remain_round = 0;
     level_success::is_effect_completed = true;
+}
+
+void ShippedLevelOne::SetUp() {
+    reset_mission_statics(1);
+    t.world().set_service(&ads);
+    register_game_content(t.world(), load_level_data(default_level_file()));
+    prepare();
+    t.store().set_string("stars_value1", std::string(101, '0'));
+    game_data::Instance(t.world()).set_gameMode(0);
+    t.world().load_scene_now("1");
+    t.step(2);
+}
+
+MissionScene::MissionScene(int menu_level, int game_mode) : menu_level_(menu_level), game_mode_(game_mode) {
+    reset_mission_statics(menu_level_);
+    GameManager::waves_completed = false;
+    InGameGUI::is_opponent_round = false;
+    time_controller::time_left = 10.0f;
     game_data::Instance(t.world()).set_gameMode(game_mode_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,47 +12,27 @@
 #include "core/array_start_pos.h"
 #include "core/game_starter.h"
 #include "core/time_controller.h"
+#include "message_log.h"
+#include "platform/services/ad_mediation.h"
 #include "support/test_world.h"
 
 namespace bc::mission_test {
 
-// Keeps the messages a stand-in object receives, as "name" or "name:argument".
-class MessageLog : public Behaviour {
-    BC_BEHAVIOUR(MessageLog, Behaviour)
+using test::MessageLog;
 
-public:
-    std::vector<std::string> calls;
-    int count(std::string_view call) const;
+// Resets the statics a mission start reads, for a mission of menu level `level_no`.
+void reset_mission_statics(int level_no);
 
-    void Show_Custom_Interstitial() { calls.push_back("Show_Custom_Interstitial"); }
-    void show_ad_without_date_checker(std::string network) { calls.push_back("show_ad_without_date_checker:" + network); }
-    void show_banner() { calls.push_back("show_banner"); }
-    void hide_banner() { calls.push_back("hide_banner"); }
-    void check_more_pictures() { calls.push_back("check_more_pictures"); }
-    void play_kill_them_all() { calls.push_back("play_kill_them_all"); }
-    void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
-    void play_generic_mission_fail() { calls.push_back("play_generic_mission_fail"); }
-    void mission_complete() { calls.push_back("mission_complete"); }
-    void set_text(int n) { calls.push_back("set_text:" + std::to_string(n)); }
-    void set_added_text(int n) { calls.push_back("set_added_text:" + std::to_string(n)); }
-    void my_spawn_id(int n) { calls.push_back("my_spawn_id:" + std::to_string(n)); }
-    void SwitchGun(int n) { calls.push_back("SwitchGun:" + std::to_string(n)); }
-    void custom_start() { calls.push_back("custom_start"); }
-    void refresh_counts() { calls.push_back("refresh_counts"); }
-    void check_rate_us() { calls.push_back("check_rate_us"); }
-    void game_is_ended(bool won) { calls.push_back(std::string("game_is_ended:") + (won ? "true" : "false")); }
-    void battle_is_ended(bool won) { calls.push_back(std::string("battle_is_ended:") + (won ? "true" : "false")); }
+// Level 1 of the shipped levels in the real mission scene "1", loaded and two frames in.
+class ShippedLevelOne : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // What a fixture adds to the statics and the fresh data before the scene loads.
+    virtual void prepare() {}
+
+    test::TestWorld t;
+    AdMediation ads{t.store()};
 };
-BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
-            BC_HANDLER(MessageLog, show_ad_without_date_checker), BC_HANDLER(MessageLog, show_banner),
-            BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_pictures),
-            BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
-            BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete),
-            BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
-            BC_HANDLER(MessageLog, my_spawn_id), BC_HANDLER(MessageLog, SwitchGun),
-            BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, refresh_counts),
-            BC_HANDLER(MessageLog, check_rate_us), BC_HANDLER(MessageLog, game_is_ended),
-            BC_HANDLER(MessageLog, battle_is_ended))
 
 // Stands in for the opponent's turn manager: logs the turns it is given and, on the
 // opponent's turns, scores its next planned shot half a second later.

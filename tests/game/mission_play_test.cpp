@@ -3,14 +3,9 @@
 #include <string>
 
 #include "combat/target_controller.h"
-#include "content/game_content.h"
 #include "content/rifle_templates.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
-#include "core/game_data.h"
-#include "core/game_starter.h"
-#include "core/level_success.h"
-#include "core/time_controller.h"
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
@@ -18,32 +13,20 @@
 #include "platform/media/camera.h"
 #include "platform/media/media.h"
 #include "platform/media/renderer.h"
-#include "platform/services/ad_mediation.h"
-#include "support/test_world.h"
+#include "mission_fixture.h"
 
 namespace bc {
 namespace {
 
 // Level 1 of the shipped levels played through the real mission scene, with hits delivered
 // to the boards as the rifle delivers them.
-class MissionPlay : public ::testing::Test {
+class MissionPlay : public mission_test::ShippedLevelOne {
 protected:
-    void SetUp() override {
-        GameManager::level_no = 1;
-        GameManager::level_start_count = 0;
-        game_starter::toggle = false;
-        InGameGUI::remain_round = 0;
-        level_success::is_effect_completed = true;
-        t.world().set_service(&ads);
-        register_game_content(t.world(), load_level_data(default_level_file()));
+    void prepare() override {
         t.store().set_int("levels_unlocked", 1);
         t.store().set_int("total_coins", 10);
         t.store().set_int("medic_pack_count", 2);
         t.store().set_int("air_strike_count", 2);
-        t.store().set_string("stars_value1", std::string(101, '0'));
-        game_data::Instance(t.world()).set_gameMode(0);
-        t.world().load_scene_now("1");
-        t.step(2);
     }
 
     InGameGUI& gui() { return *t.world().find_with_tag("ingamegui")->get<InGameGUI>(); }
@@ -68,9 +51,6 @@ protected:
         t.step(30);
         return score;
     }
-
-    test::TestWorld t;
-    AdMediation ads{t.store()};
 };
 
 TEST_F(MissionPlay, WinningLevelOnePaysUnlocksStoresStarsAndGrantsTheRewardOnce) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "content/main_menu_scene.h"
@@ -20,14 +19,6 @@ namespace bc {
 namespace {
 
 using test::TestWorld;
-
-// Any object of that name, shown or hidden.
-Object* object_named(World& world, std::string_view name) {
-    for (const auto& o : world.objects()) {
-        if (o->name() == name) return o.get();
-    }
-    return nullptr;
-}
 
 class Startup : public ::testing::Test {
 protected:
@@ -48,11 +39,6 @@ protected:
         return t.step_until([&] { return t.world().scene_name() == "main_menu"; }, 1000);
     }
 
-    Object& named(std::string_view name) {
-        Object* o = object_named(t.world(), name);
-        EXPECT_NE(o, nullptr) << "no object named " << name;
-        return *o;
-    }
 
     TestWorld t;
     AdMediation ads{t.store()};
@@ -92,11 +78,11 @@ TEST_F(Startup, FreshInstallInAReleaseBuildWritesTheFirstRunValues) {
         EXPECT_FALSE(s.has_key(key)) << key;
     }
 
-    EXPECT_FALSE(named("dialog").active_self());
-    EXPECT_TRUE(named("loading_panel").active_in_hierarchy());
+    EXPECT_FALSE(t.named("dialog").active_self());
+    EXPECT_TRUE(t.named("loading_panel").active_in_hierarchy());
     EXPECT_TRUE(ads.initialized());
     EXPECT_FALSE(preloadingscene::ignore_country);
-    EXPECT_EQ(named("coins_value").get<Text>()->text, "10");
+    EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
 }
 
 TEST_F(Startup, RateQuestionStartsAnsweredWhenTheSceneAllowsTheDirectRatePrompt) {
@@ -114,9 +100,9 @@ TEST_F(Startup, TheMenuWritesItsFirstStartValuesOnceItHasStarted) {
     t.step();
     EXPECT_EQ(t.store().get_int("levels_unlocked"), 1);
     EXPECT_EQ(t.store().get_int("language_selected"), 1);
-    EXPECT_TRUE(named("level_1").get<Button>()->interactable);
-    EXPECT_FALSE(named("level_2").get<Button>()->interactable);
-    EXPECT_EQ(named("coins_value").get<Text>()->text, "10");
+    EXPECT_TRUE(t.named("level_1").get<Button>()->interactable);
+    EXPECT_FALSE(t.named("level_2").get<Button>()->interactable);
+    EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
 }
 
 TEST_F(Startup, ASecondLaunchKeepsEveryChangedValue) {
@@ -138,7 +124,7 @@ TEST_F(Startup, ASecondLaunchKeepsEveryChangedValue) {
     EXPECT_EQ(t.store().get_string("which_country"), "Pakistan");
     EXPECT_EQ(t.store().get_string("stars_value1"), earned);
     EXPECT_EQ(t.store().get_int("UserConsent"), 1);
-    EXPECT_EQ(named("coins_value").get<Text>()->text, "57");
+    EXPECT_EQ(t.named("coins_value").get<Text>()->text, "57");
 }
 
 TEST_F(Startup, ADevelopmentBuildStartsRichAndALaterReleaseBuildKeepsTheBalance) {
@@ -153,19 +139,19 @@ TEST_F(Startup, ADevelopmentBuildStartsRichAndALaterReleaseBuildKeepsTheBalance)
 
 TEST_F(Startup, TheConsentDialogPassesEitherAnswerToTheAdPackage) {
     launch();
-    Object& dialog = named("dialog");
+    Object& dialog = t.named("dialog");
     const struct {
         const char* button;
         int stored;
     } answers[] = {{"consent_no", 2}, {"consent_yes", 1}};
     for (const auto& a : answers) {
         SCOPED_TRACE(a.button);
-        named("loading_panel").set_active(false);
+        t.named("loading_panel").set_active(false);
         dialog.set_active(true);
         ASSERT_TRUE(t.press(a.button));
         EXPECT_EQ(t.store().get_int("UserConsent"), a.stored);
         EXPECT_FALSE(dialog.active_self());
-        EXPECT_TRUE(named("loading_panel").active_self());
+        EXPECT_TRUE(t.named("loading_panel").active_self());
     }
 }
 
@@ -177,10 +163,10 @@ TEST_F(Startup, TheLevelPickerStartsAnOpenLevelInMissionMode) {
     ASSERT_TRUE(reach_menu());
     t.step();
 
-    EXPECT_TRUE(named("level_3").get<Button>()->interactable);
-    EXPECT_FALSE(named("level_4").get<Button>()->interactable);
+    EXPECT_TRUE(t.named("level_3").get<Button>()->interactable);
+    EXPECT_FALSE(t.named("level_4").get<Button>()->interactable);
     EXPECT_FALSE(t.press("level_4"));
-    named("level_picker").send_message("level_pressed", 4);
+    t.named("level_picker").send_message("level_pressed", 4);
     t.step();
     EXPECT_EQ(GameManager::level_no, 0);
     EXPECT_EQ(t.world().scene_name(), "main_menu");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,26 @@ public:
 };
 BC_MESSAGES(WindReceiver, BC_HANDLER(WindReceiver, UpdateWind))
 
-// A mission scene as far as the wind goes: the level record, the manager and the rifle
-// carrying a fake receiver and the real Wind.
+struct WindParts {
+    Wind* wind;
+    WindManager* manager;
+};
+
+// A mission scene as far as the wind goes: the level record, the rifle with the real Wind and
+// the wind manager. What `equip` adds to the rifle comes before its Wind.
+WindParts make_wind_scene(World& w, bool is_wind, const std::function<void(Object& rifle)>& equip = {}) {
+    Object& env = w.create("env");
+    env.set_tag("env");
+    env.add<array_start_pos>().is_wind = is_wind;
+    Object& gun = w.create("rifle");
+    gun.set_tag("gun");
+    if (equip) equip(gun);
+    Wind& wind = gun.add<Wind>();
+    WindManager& manager = w.create("wind_manager").add<WindManager>();
+    return {&wind, &manager};
+}
+
+// The wind scene with a fake receiver on the rifle.
 struct WindScene {
     TestWorld t;
     WindReceiver* receiver = nullptr;
@@ -37,14 +56,10 @@ struct WindScene {
     explicit WindScene(bool is_wind) {
         Wind::instance = {};
         t.build([&](World& w) {
-            Object& env = w.create("env");
-            env.set_tag("env");
-            env.add<array_start_pos>().is_wind = is_wind;
-            Object& gun = w.create("rifle");
-            gun.set_tag("gun");
-            receiver = &gun.add<WindReceiver>();
-            wind = &gun.add<Wind>();
-            manager = &w.create("wind_manager").add<WindManager>();
+            const WindParts parts =
+                make_wind_scene(w, is_wind, [&](Object& rifle) { receiver = &rifle.add<WindReceiver>(); });
+            wind = parts.wind;
+            manager = parts.manager;
         });
     }
 };
@@ -112,7 +127,7 @@ TEST(Wind, InstanceIsTheLastWindAndEmptiesWhenItGoes) {
     EXPECT_EQ(Wind::instance.get(), nullptr);
 }
 
-// The HUD read-out beside a real Wind on the rifle.
+// The HUD read-out beside the wind scene.
 struct DisplayScene {
     TestWorld t;
     Wind* wind = nullptr;
@@ -123,13 +138,7 @@ struct DisplayScene {
     explicit DisplayScene(bool is_wind) {
         Wind::instance = {};
         t.build([&](World& w) {
-            Object& env = w.create("env");
-            env.set_tag("env");
-            env.add<array_start_pos>().is_wind = is_wind;
-            Object& gun = w.create("rifle");
-            gun.set_tag("gun");
-            wind = &gun.add<Wind>();
-            w.create("wind_manager").add<WindManager>();
+            wind = make_wind_scene(w, is_wind).wind;
             display_obj = &w.create("wind_display");
             display = &display_obj->add<wind_display>();
             Object& arrow = w.create("arrow", display_obj);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -19,8 +20,6 @@ namespace bc {
 namespace {
 
 constexpr float inf = std::numeric_limits<float>::infinity();
-
-std::uint32_t layer_bit(int layer) { return 1u << layer; }
 
 std::string name_of(const std::optional<RaycastHit>& hit) { return hit ? hit->object->name() : "nothing"; }
 

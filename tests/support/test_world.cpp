@@ -1,5 +1,8 @@
 #include "test_world.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace bc::test {
@@ -30,15 +33,15 @@ bool TestWorld::step_until(const std::function<bool()>& done, int max_frames, fl
     return done();
 }
 
-void TestWorld::drag(Vec2 from, Vec2 to, int frames) {
+void TestWorld::drag(Vec2 from, Vec2 to, int frames, float frame_time) {
     touch_down(0, from);
-    step();
+    step(1, frame_time);
     for (int i = 1; i <= frames; ++i) {
         touch_move(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-        step();
+        step(1, frame_time);
     }
     touch_up(0);
-    step();
+    step(1, frame_time);
 }
 
 bool TestWorld::press(Object& widget) { return ui().press(widget); }
@@ -50,6 +53,13 @@ bool TestWorld::press(std::string_view object_name) {
         return false;
     }
     return press(*widget);
+}
+
+Object& TestWorld::named(std::string_view name) {
+    for (const auto& o : world_.objects()) {
+        if (o->name() == name) return *o;
+    }
+    throw std::runtime_error("no object named " + std::string(name));
 }
 
 void TestWorld::tap(Vec2 screen_px) {

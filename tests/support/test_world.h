@@ -41,7 +41,7 @@ public:
     void touch_move(int id, Vec2 position) { input().touch_move(id, position); }
     void touch_up(int id) { input().touch_up(id); }
     // A finger put down at `from`, moved to `to` over `frames` frames, and lifted.
-    void drag(Vec2 from, Vec2 to, int frames = 10);
+    void drag(Vec2 from, Vec2 to, int frames = 10, float frame_time = default_frame_time);
 
     Ui& ui() { return world_.system<Ui>(); }
     // Clicks the button on the object (or on the first active object of that name) as a tap
@@ -52,6 +52,9 @@ public:
     void tap(Vec2 screen_px);
     // Makes the first immediate-mode button with that label in the next frame return true once.
     void press_gui(std::string_view label);
+
+    // Any object of that name, shown or hidden; throws (failing the test) when there is none.
+    Object& named(std::string_view name);
 
     const Log& log() { return world_.log(); }
     bool logged(std::string_view text) { return world_.log().contains(text); }

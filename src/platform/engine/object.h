@@ -16,6 +16,11 @@ namespace bc {
 
 class World;
 
+// The bit that stands for a layer (0..31) in a layer mask.
+constexpr std::uint32_t layer_bit(int layer) { return 1u << layer; }
+// Whether the layer mask selects the layer (0..31, the range Object::set_layer keeps).
+constexpr bool in_layer_mask(std::uint32_t mask, int layer) { return (mask & layer_bit(layer)) != 0; }
+
 // A scene object: a name, a tag, a layer, an own active flag, a transform and components.
 class Object {
 public:

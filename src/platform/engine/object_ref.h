@@ -26,4 +26,11 @@ private:
 class Object;
 using ObjectRef = Handle<Object>;
 
+// Shows or hides the referenced object; does nothing once it is gone. A template only because
+// Object is not complete here: it is instantiated where object.h is included.
+template <class O>
+void set_shown(const Handle<O>& object, bool shown) {
+    if (O* o = object.get()) o->set_active(shown);
+}
+
 }  // namespace bc

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -131,6 +132,14 @@ public:
     T* service() const {
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The service for code that cannot work without it; throws std::logic_error with
+    // `missing_message` when the program has not handed one in.
+    template <class T>
+    T& require_service(std::string_view missing_message) const {
+        T* found = service<T>();
+        if (!found) throw std::logic_error(std::string(missing_message));
+        return *found;
     }
 
     std::uint64_t next_serial() { return ++serial_; }

@@ -39,12 +39,6 @@ ImTextureID texture_id(GLuint texture) { return reinterpret_cast<ImTextureID>(st
 
 ImVec2 lerp(ImVec2 a, ImVec2 b, ImVec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
-// The tint a button gives the image it sits on while held or switched off.
-Colour state_tint(const Button& button) {
-    if (!button.interactable) return button.disabled_tint;
-    return button.pressed() ? button.pressed_tint : Colour(1.0f);
-}
-
 // The part of a picture (or plain rect) swept clockwise from twelve o'clock through
 // `amount` of a full turn, as a fan of triangles from the centre to the rect's edge. The
 // corners the sweep passes are points of the fan, so its outline follows the rect exactly.
@@ -176,7 +170,7 @@ void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWi
 
 void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& image, const Rect& rect) {
     Colour colour = image.colour;
-    if (const Button* button = image.object().get<Button>(); button && button->visible()) colour *= state_tint(*button);
+    if (const Button* button = image.object().get<Button>(); button && button->visible()) colour *= button->state_tint();
     if (colour.a <= 0.0f) return;
     const GLuint picture = textures_.get(image.picture);
     const float amount = image.fill_amount();

@@ -68,6 +68,7 @@ void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindVertexArray(0);
     gpu.index_count = static_cast<GLsizei>(whole_triangles);
     gpu.has_normals = normals;
+    gpu.local_centre = mesh.bounds().center;
 }
 
 const GpuMesh* MeshCache::get(const std::shared_ptr<Mesh>& mesh, Log& log) {

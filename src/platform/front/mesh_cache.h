@@ -22,6 +22,9 @@ struct GpuMesh {
     GLsizei index_count = 0;
     // Without normals the shader lights each triangle by its own face.
     bool has_normals = false;
+    // The centre of the mesh's box in its own space, kept so drawing can sort by distance
+    // without walking the vertices each frame.
+    Vec3 local_centre{0.0f};
 };
 
 // Uploads each mesh once and again whenever its arrays change size or move, and frees the GPU

@@ -77,6 +77,8 @@ void main() {
 
 constexpr std::string_view tint_name = "_TintColor";
 
+// The unit direction the sunlight travels, for the meshes and the sky alike. A sun direction of
+// no length would turn the shading into NaN; it means straight down.
 Vec3 light_direction(const RenderSettings& look) {
     return glm::length(look.sun_direction) > 1e-6f ? glm::normalize(look.sun_direction) : Vec3(0.0f, -1.0f, 0.0f);
 }
@@ -142,7 +144,8 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     mesh_program_.set("u_view", view);
     mesh_program_.set("u_projection", projection);
     mesh_program_.set("u_eye", eye);
-    mesh_program_.set("u_light_direction", light_direction(look));
+    const Vec3 sun = light_direction(look);
+    mesh_program_.set("u_light_direction", sun);
     mesh_program_.set("u_ambient", Vec3(look.ambient_light));
     mesh_program_.set("u_fog", look.fog ? 1 : 0);
     mesh_program_.set("u_fog_squared", look.fog_mode == FogMode::ExponentialSquared ? 1 : 0);
@@ -155,7 +158,7 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     glDisable(GL_BLEND);
     draw_items(opaque_);
     if (camera.clear_flags == ClearFlags::Skybox) {
-        sky_.draw(look, view, projection);
+        sky_.draw(look, sun, view, projection);
         mesh_program_.use();
     }
 
@@ -182,7 +185,9 @@ void Renderer::collect(World& world, const Media& media, const Camera& camera) {
         const bool tinted = r->named_colors().contains(tint_name);
         const Vec4 color = tinted ? r->get_color(tint_name) : r->color;
         if (color.a <= 0.0f) continue;
-        const Item item{r, mesh, color, tinted, glm::distance(r->bounds().center, eye)};
+        // The centre of the placed mesh's box: an affine placement keeps the box's centre.
+        const Vec3 centre{r->transform().local_to_world() * Vec4(mesh->local_centre, 1.0f)};
+        const Item item{r, mesh, color, tinted, glm::distance(centre, eye)};
         if (tinted || color.a < 1.0f) {
             transparent_.push_back(item);
         } else {

@@ -49,7 +49,7 @@ SkyPass::SkyPass() : program_(vertex_source, fragment_source) { glGenVertexArray
 
 SkyPass::~SkyPass() { glDeleteVertexArrays(1, &vertex_array_); }
 
-void SkyPass::draw(const RenderSettings& look, const Mat4& view, const Mat4& projection) {
+void SkyPass::draw(const RenderSettings& look, const Vec3& sun_direction, const Mat4& view, const Mat4& projection) {
     Mat4 rotation_only = view;
     rotation_only[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
@@ -60,9 +60,7 @@ void SkyPass::draw(const RenderSettings& look, const Mat4& view, const Mat4& pro
     program_.set("u_inverse_view_projection", glm::inverse(projection * rotation_only));
     program_.set("u_top", Vec3(look.sky_top_color));
     program_.set("u_horizon", Vec3(look.sky_horizon_color));
-    // A sun direction of no length would turn every pixel's maths into NaN; it means straight down.
-    const bool has_sun = glm::length(look.sun_direction) > 1e-6f;
-    program_.set("u_sun_direction", has_sun ? look.sun_direction : Vec3(0.0f, -1.0f, 0.0f));
+    program_.set("u_sun_direction", sun_direction);
     glBindVertexArray(vertex_array_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -14,9 +14,10 @@ public:
     SkyPass(const SkyPass&) = delete;
     SkyPass& operator=(const SkyPass&) = delete;
 
-    // `view` and `projection` are the camera's OpenGL matrices. Draws only where the depth
-    // buffer still holds the far plane, so call it after the opaque meshes.
-    void draw(const RenderSettings& look, const Mat4& view, const Mat4& projection);
+    // `sun_direction` is the unit direction the sunlight travels; `view` and `projection` are
+    // the camera's OpenGL matrices. Draws only where the depth buffer still holds the far plane,
+    // so call it after the opaque meshes.
+    void draw(const RenderSettings& look, const Vec3& sun_direction, const Mat4& view, const Mat4& projection);
 
 private:
     GlProgram program_;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 #include "platform/media/ray.h"
 
 namespace bc {
@@ -26,7 +27,7 @@ public:
     // The layers this camera draws: bit n stands for layer n. A camera over another one (the
     // rifle's own view over the scene) draws its layers alone, and the one below leaves them out.
     std::uint32_t culling_mask = ~0u;
-    bool draws_layer(int layer) const { return (culling_mask >> layer) & 1u; }
+    bool draws_layer(int layer) const { return in_layer_mask(culling_mask, layer); }
 
     // The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* main(World& world);

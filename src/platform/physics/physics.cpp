@@ -18,8 +18,7 @@ namespace bc {
 namespace {
 
 bool on_layers(const Collider& collider, std::uint32_t mask) {
-    const int layer = collider.object().layer();
-    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+    return in_layer_mask(mask, collider.object().layer());
 }
 
 int groups_for(bool hit_triggers) {

@@ -138,6 +138,7 @@ void PhysicsScene::place(ColliderEntry& e) {
         world_.log().write(std::string(c.class_name()) + " on '" + c.object().name() +
                            "' is a triangle mesh and cannot move with the dynamic body of '" + body->object().name() +
                            "'; it is left out");
+        e.stamp.capture(c.object(), &body->object());
         left_out_.push_back(&e);
         return;
     }
@@ -401,9 +402,18 @@ void PhysicsScene::sync_from_transforms() {
         if (w.stamp.changed()) moved.push_back(w.entry);
     }
     for (ColliderEntry* e : moved) sync_standalone(*e);
-    // A mesh left out of a dynamic body may since have been moved away from it.
-    for (ColliderEntry* e : std::vector<ColliderEntry*>(left_out_)) {
-        if (nearest_body(*e->collider) == e->collider->attached_) continue;
+    // A mesh left out of a dynamic body may since have been moved away from it. Only a
+    // change below the body can do that; re-placing reorders left_out_, so collect first.
+    std::vector<ColliderEntry*> departed;
+    for (ColliderEntry* e : left_out_) {
+        if (!e->stamp.changed()) continue;
+        if (nearest_body(*e->collider) == e->collider->attached_) {
+            e->stamp.capture(e->collider->object(), &e->collider->attached_->object());
+        } else {
+            departed.push_back(e);
+        }
+    }
+    for (ColliderEntry* e : departed) {
         unplace(*e);
         place(*e);
     }

@@ -85,7 +85,7 @@ private:
         Role role = Role::parked;
         std::unique_ptr<btCollisionObject> object;  // when standalone
         std::size_t watch = 0;  // when standalone: its place in watched_
-        PoseStamp stamp;        // when a member: the pose up to the body's object
+        PoseStamp stamp;        // when a member or left out: the pose up to the body's object
     };
 
     // A standalone collider's pose as Bullet has it. These sit together so that the check

@@ -18,9 +18,9 @@ bool Button::click() {
     return true;
 }
 
-Colour Button::tint() const {
-    if (!interactable) return colour * disabled_tint;
-    return pressed() ? colour * pressed_tint : colour;
+Colour Button::state_tint() const {
+    if (!interactable) return disabled_tint;
+    return pressed() ? pressed_tint : Colour(1.0f);
 }
 
 void Button::on_disable() { pointer_cancel(); }

@@ -28,8 +28,10 @@ public:
     bool click();
     // Held by a touch that is still over it.
     bool pressed() const { return held_ && over_; }
+    // The tint of its state alone: disabled, held, or white when neither.
+    Colour state_tint() const;
     // The colour to draw, with the tint of its state.
-    Colour tint() const;
+    Colour tint() const { return colour * state_tint(); }
 
     void on_disable() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/ui/widget.h"
 
@@ -33,5 +34,10 @@ public:
     bool rtl = false;
 };
 BC_MESSAGES(Text)
+
+// Sets the text of the referenced widget; does nothing once it is gone.
+inline void set_text(const Ref<Text>& widget, std::string value) {
+    if (Text* text = widget.get()) text->text = std::move(value);
+}
 
 }  // namespace bc

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bc::test {
+
+// A command line as a program's argv: the program name "brindlecrest", then the arguments.
+// The pointers point into the object's own strings, so it stays where it was made.
+class Argv {
+public:
+    explicit Argv(std::vector<std::string> args);
+    Argv(const Argv&) = delete;
+    Argv& operator=(const Argv&) = delete;
+
+    int argc() const { return static_cast<int>(pointers_.size()); }
+    const char* const* argv() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<const char*> pointers_;
+};
+
+struct ProgramRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with these arguments after its name, keeping what it printed.
+ProgramRun run_program_with(std::vector<std::string> args);
+
+}  // namespace bc::test

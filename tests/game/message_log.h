@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+
+namespace bc::test {
+
+// Keeps the messages a stand-in object receives, as "name" or "name:argument".
+class MessageLog : public Behaviour {
+    BC_BEHAVIOUR(MessageLog, Behaviour)
+
+public:
+    std::vector<std::string> calls;
+    int count(std::string_view call) const;
+
+    void Show_Custom_Interstitial() { calls.push_back("Show_Custom_Interstitial"); }
+    void show_ad_without_date_checker(std::string network) { calls.push_back("show_ad_without_date_checker:" + network); }
+    void show_banner() { calls.push_back("show_banner"); }
+    void hide_banner() { calls.push_back("hide_banner"); }
+    void check_more_pictures() { calls.push_back("check_more_pictures"); }
+    void play_kill_them_all() { calls.push_back("play_kill_them_all"); }
+    void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
+    void play_generic_mission_fail() { calls.push_back("play_generic_mission_fail"); }
+    void mission_complete() { calls.push_back("mission_complete"); }
+    void set_text(int n) { calls.push_back("set_text:" + std::to_string(n)); }
+    void set_added_text(int n) { calls.push_back("set_added_text:" + std::to_string(n)); }
+    void my_spawn_id(int n) { calls.push_back("my_spawn_id:" + std::to_string(n)); }
+    void SwitchGun(int n) { calls.push_back("SwitchGun:" + std::to_string(n)); }
+    void custom_start() { calls.push_back("custom_start"); }
+    void refresh_counts() { calls.push_back("refresh_counts"); }
+    void check_rate_us() { calls.push_back("check_rate_us"); }
+    void game_is_ended(bool won) { calls.push_back(std::string("game_is_ended:") + (won ? "true" : "false")); }
+    void battle_is_ended(bool won) { calls.push_back(std::string("battle_is_ended:") + (won ? "true" : "false")); }
+    void bullet_hit_score(int score) { calls.push_back("bullet_hit_score:" + std::to_string(score)); }
+    void check_again_remaining_targets() { calls.push_back("check_again_remaining_targets"); }
+    void play_golden_shot() { calls.push_back("play_golden_shot"); }
+    void zoom_pressed() { calls.push_back("zoom_pressed"); }
+    void shoot_pressed() { calls.push_back("shoot_pressed"); }
+    void zoom_changed(float value) { calls.push_back("zoom_changed:" + std::to_string(value)); }
+    void damage_is(float damage) { calls.push_back("damage_is:" + std::to_string(static_cast<int>(damage))); }
+};
+BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
+            BC_HANDLER(MessageLog, show_ad_without_date_checker), BC_HANDLER(MessageLog, show_banner),
+            BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_pictures),
+            BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
+            BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete),
+            BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
+            BC_HANDLER(MessageLog, my_spawn_id), BC_HANDLER(MessageLog, SwitchGun),
+            BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, refresh_counts),
+            BC_HANDLER(MessageLog, check_rate_us), BC_HANDLER(MessageLog, game_is_ended),
+            BC_HANDLER(MessageLog, battle_is_ended), BC_HANDLER(MessageLog, bullet_hit_score),
+            BC_HANDLER(MessageLog, check_again_remaining_targets), BC_HANDLER(MessageLog, play_golden_shot),
+            BC_HANDLER(MessageLog, zoom_pressed), BC_HANDLER(MessageLog, shoot_pressed),
+            BC_HANDLER(MessageLog, zoom_changed), BC_HANDLER(MessageLog, damage_is))
+
+}  // namespace bc::test
