@@ -79,7 +79,9 @@ enum class Obstacle { none, blocker, other };
 
 struct RangeSetup {
     bool board = true;
-    float board_x = 0.0f;  // the shot meets the board this far from its centre
+    // The shot meets the board this far left of and below its centre.
+    float board_x = 0.0f;
+    float board_y = 0.0f;
     Obstacle obstacle = Obstacle::none;
     int clip_size = 5;
     int zoom = 1;
@@ -171,7 +173,7 @@ private:
 
         if (s.board) {
             board = &make_board(w, 1.0f);
-            board->transform().set_position(Vec3(s.board_x, 0.0f, 20.0f));
+            board->transform().set_position(Vec3(s.board_x, s.board_y, 20.0f));
             board_log = &board->add<Recorder>();
         }
         if (s.obstacle != Obstacle::none) {
@@ -312,7 +314,8 @@ TEST(Rifle, TenAndElevenGoToTheBulletCameraNineStraightToTheBoard) {
         ASSERT_EQ(golden.size(), 1u);
         const GoldenStandIn& bullet = *golden.front();
         EXPECT_EQ(bullet.order, (std::vector<std::string>{"set_final_target", "set_final_gb", "set_final_score"}));
-        EXPECT_TRUE(math::approx(bullet.target, Vec3(0.0f, 0.0f, 19.975f), 1e-3f));
+        // On the ring face, within the few millimetres of Bullet's ray test on a round shape.
+    EXPECT_TRUE(math::approx(bullet.target, Vec3(0.0f, 0.0f, 19.975f), 3e-3f)) << bullet.target.z;
         EXPECT_EQ(bullet.board.get(), r.board);
         EXPECT_EQ(bullet.score, c.score);
         EXPECT_TRUE(math::approx(bullet.object().transform().position(), golden_marker));
@@ -320,6 +323,17 @@ TEST(Rifle, TenAndElevenGoToTheBulletCameraNineStraightToTheBoard) {
         EXPECT_TRUE(r.board_log->calls.empty()) << "the bullet camera delivers the score on arrival";
         EXPECT_TRUE(r.popup->calls.empty());
     }
+}
+
+TEST(Rifle, AShotOnABoardsCornerOutsideTheRingsIsABlockerMissAndTheBoardStays) {
+    Range r({.board_x = 0.75f, .board_y = 0.75f});
+    r.fire();
+    r.t.step();
+    EXPECT_TRUE(r.board_log->calls.empty()) << "the board is not scored";
+    EXPECT_EQ(r.t.world().find_all_with_tag("shooting_target").size(), 1u);
+    EXPECT_EQ(r.popup->calls, std::vector<std::string>{"set_text:0"});
+    EXPECT_EQ(r.voice->count("play_dont_waste_bullet"), 1);
+    EXPECT_NE(r.t.world().find_with_tag("Bullet"), nullptr) << "the tracer flies to the backing";
 }
 
 TEST(Rifle, WithoutABulletCameraTemplateTheBoardIsScoredAtOnce) {
