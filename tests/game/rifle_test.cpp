@@ -18,6 +18,7 @@
 #include "platform/ui/slider.h"
 #include "support/test_world.h"
 #include "weapon/Gun.h"
+#include "weapon/golden_effect_controller.h"
 #include "weapon/guided_golden_shot.h"
 #include "weapon/tracer_mover.h"
 
@@ -96,6 +97,7 @@ public:
         Gun::Zooming = false;
         Gun::IndexZoom = 0;
         guided_golden_shot::is_auto_shot = false;
+        golden_effect_controller::is_golden_bullet = false;
         t.build([&](World& w) { make_scene(w, s); });
         t.step(30);  // the first shot needs FireRate seconds of game time
     }
