@@ -24,6 +24,8 @@ RANGE_LEVELS = [
 ]
 
 EYE = [0.0, 1.6, 0.0]
+# From this level on the range is windy: the HUD shows the wind drawn at the mission's start.
+WINDY_FROM = 5
 
 
 def arc_boards(count, distance, radius, spread, level):
@@ -59,7 +61,7 @@ def range_level(number, row):
         "anchor": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
         "player_start_pos": EYE,
         "rot_x_limits": [spread + 15, -(spread + 15), 0],
-        "is_wind": False,
+        "is_wind": number >= WINDY_FROM,
         "should_not_fog": number <= 3,
         "require_score": required,
         "more_than_rings": good,
