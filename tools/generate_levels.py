@@ -45,11 +45,12 @@ def arc_boards(count, distance, radius, spread, level):
 def blockers(level, distance):
     if level < 4:
         return []
-    # Low walls in front of the line of boards: they catch shots aimed too low.
+    # Low barriers in front of the line of boards: they catch shots aimed too low. The kind is
+    # the obstacle's tag, and the rifle treats a shot stopped by a "blocker" as a wasted bullet.
     z = round(distance * 0.6, 2)
     return [
-        {"position": [-6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "wall"},
-        {"position": [6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "wall"},
+        {"position": [-6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "blocker"},
+        {"position": [6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "blocker"},
     ]
 
 

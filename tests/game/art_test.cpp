@@ -125,7 +125,7 @@ TEST(Art, EveryGeneratedMeshIsValid) {
         names.push_back(r->object().name());
     }
     for (const char* art : {"range_ground", "range_trees", "range_markers", "firing_point", "board_rings",
-                            "board_backing", "wall", "model", "Bullet", "Shell", "golden_bullet", "far_hills"}) {
+                            "board_backing", "blocker", "model", "Bullet", "Shell", "golden_bullet", "far_hills"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), art), names.end()) << art;
     }
     Random random(3);

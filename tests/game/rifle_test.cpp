@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content/board_template.h"
+#include "content/level_data.h"
+#include "content/level_templates.h"
 #include "content/rifle_templates.h"
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
@@ -14,6 +16,7 @@
 #include "platform/media/camera.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/slider.h"
 #include "support/test_world.h"
@@ -277,6 +280,30 @@ TEST(Rifle, LaterMissesOnOtherObjectsCueOnAFairDraw) {
         r.fire();
     }
     EXPECT_EQ(r.voice->count("play_dont_waste_bullet"), 3);
+}
+
+// The rifle knows a blocker by its tag: every obstacle of the shipped levels that the shot
+// meets must carry it, or no shot is ever a blocker miss.
+TEST(Rifle, EveryShippedObstacleStopsTheShotAsABlocker) {
+    const LevelData data = load_level_data(default_level_file());
+    int obstacles = 0;
+    for (const LevelRecord& level : data.levels) {
+        if (level.blockers.empty()) continue;
+        TestWorld t;
+        t.build([&](World& w) {
+            register_level_templates(w, data);
+            w.instantiate(level_template_name(level.level), Vec3(0.0f), math::identity());
+        });
+        for (const BlockerPlacement& b : level.blockers) {
+            const Vec3 to = b.position - level.player_start_pos;
+            const auto hit = t.world().system<Physics>().raycast(level.player_start_pos, glm::normalize(to),
+                                                                 Gun::shot_range, ~(1u << Gun::ignored_layer));
+            ASSERT_TRUE(hit) << "level " << level.level;
+            EXPECT_EQ(hit->object->tag(), "blocker") << "level " << level.level << ": " << hit->object->name();
+            ++obstacles;
+        }
+    }
+    EXPECT_GT(obstacles, 0);
 }
 
 TEST(Rifle, TracerIsRemovedAfterItsLifetimeAndStopsOnTheBlocker) {
