@@ -60,8 +60,8 @@ std::shared_ptr<Mesh> ring_face(float size) {
     return std::move(face).build();
 }
 
-// The square backing and, when it stands, two legs behind it with a
-// rail under the board and feet on the ground.
+// The square backing and, when it stands, two legs behind it with a rail under the board and
+// feet on the ground.
 std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
     MeshBuilder art;
     art.box(Vec3(0.0f), Vec3(2.0f * size, 2.0f * size, board_thickness), backing_colour);

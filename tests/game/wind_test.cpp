@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,7 +253,8 @@ TEST_F(WindyShippedLevel, TheWindPanelShowsTheLevelsWindFromTheStartTapOn) {
     }
     ASSERT_NE(drawn, nullptr);
     EXPECT_TRUE(panel.active_in_hierarchy());
-    EXPECT_EQ(t.named("wind_strength").get<Text>()->text, "Wind " + std::to_string(std::lround(drawn->_gameWind->intensity)));
+    const std::string strength = "Wind " + std::to_string(std::lround(drawn->_gameWind->intensity));
+    EXPECT_EQ(t.named("wind_strength").get<Text>()->text, strength);
     t.step_seconds(30.0f);
     EXPECT_TRUE(panel.active_in_hierarchy());
 }

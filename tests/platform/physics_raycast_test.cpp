@@ -264,7 +264,8 @@ TEST(PhysicsRaycastCylinder, ADiscIsHitInsideItsRoundFaceAndNotInTheCornersAroun
     EXPECT_NEAR(rim->point.x, -1.0f, 1e-3f);
 
     disc->transform().set_local_scale({2.0f, 1.0f, 1.0f});
-    EXPECT_TRUE(physics.raycast({1.5f, 0.0f, 0.0f}, math::forward, 100.0f)) << "the larger of X and Y scales the radius";
+    EXPECT_TRUE(physics.raycast({1.5f, 0.0f, 0.0f}, math::forward, 100.0f))
+        << "the larger of X and Y scales the radius";
     disc->transform().set_euler_angles({0.0f, 90.0f, 0.0f});
     EXPECT_FALSE(physics.raycast({0.2f, 0.0f, 0.0f}, math::forward, 100.0f)) << "turned edge-on, the disc is thin";
 }
