@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/cylinder_collider.h"
 #include "platform/physics/physics.h"
 
 namespace bc {
@@ -48,7 +50,12 @@ struct Field {
     }
 };
 
+// The field's colliders: its boxes, or cylinders along Z of the same extents (a board's face
+// is one), which Bullet meets by an iterative convex cast rather than in closed form.
+enum class Shape { box, cylinder };
+
 // Our query also checks every static collider's object for moves since the last look.
+template <Shape shape>
 void raycast_through_physics(benchmark::State& state) {
     const Field field(state.range(0));
     World world;
@@ -56,7 +63,11 @@ void raycast_through_physics(benchmark::State& state) {
     for (const Box& b : field.boxes) {
         Object& o = world.create("Box");
         o.transform().set_position(b.position);
-        o.add<BoxCollider>(b.size);
+        if constexpr (shape == Shape::box) {
+            o.add<BoxCollider>(b.size);
+        } else {
+            o.add<CylinderCollider>(0.5f * std::max(b.size.x, b.size.y), b.size.z);
+        }
     }
     world.end_build();
     const Physics& physics = world.system<Physics>();
@@ -68,7 +79,8 @@ void raycast_through_physics(benchmark::State& state) {
     }
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(raycast_through_physics)->Arg(1000)->Arg(100);
+BENCHMARK(raycast_through_physics<Shape::box>)->Name("raycast_through_physics")->Arg(1000)->Arg(100);
+BENCHMARK(raycast_through_physics<Shape::cylinder>)->Name("raycast_on_cylinders_through_physics")->Arg(1000)->Arg(100);
 
 void raycast_on_bullet_directly(benchmark::State& state) {
     const Field field(state.range(0));

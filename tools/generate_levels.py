@@ -24,6 +24,8 @@ RANGE_LEVELS = [
 ]
 
 EYE = [0.0, 1.6, 0.0]
+# From this level on the range is windy: the HUD shows the wind drawn at the mission's start.
+WINDY_FROM = 5
 
 
 def arc_boards(count, distance, radius, spread, level):
@@ -43,11 +45,12 @@ def arc_boards(count, distance, radius, spread, level):
 def blockers(level, distance):
     if level < 4:
         return []
-    # Low walls in front of the line of boards: they catch shots aimed too low.
+    # Low barriers in front of the line of boards: they catch shots aimed too low. The kind is
+    # the obstacle's tag, and the rifle treats a shot stopped by a "blocker" as a wasted bullet.
     z = round(distance * 0.6, 2)
     return [
-        {"position": [-6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "wall"},
-        {"position": [6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "wall"},
+        {"position": [-6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "blocker"},
+        {"position": [6.0, 0.4, z], "rotation": [0, 0, 0], "size": [4.0, 0.8, 0.4], "kind": "blocker"},
     ]
 
 
@@ -59,7 +62,7 @@ def range_level(number, row):
         "anchor": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
         "player_start_pos": EYE,
         "rot_x_limits": [spread + 15, -(spread + 15), 0],
-        "is_wind": False,
+        "is_wind": number >= WINDY_FROM,
         "should_not_fog": number <= 3,
         "require_score": required,
         "more_than_rings": good,

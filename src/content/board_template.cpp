@@ -13,6 +13,7 @@
 #include "platform/engine/world.h"
 #include "platform/media/renderer.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/cylinder_collider.h"
 
 namespace bc {
 
@@ -59,8 +60,8 @@ std::shared_ptr<Mesh> ring_face(float size) {
     return std::move(face).build();
 }
 
-// The square backing (the ray's box exactly) and, when it stands, two legs behind it with a
-// rail under the board and feet on the ground.
+// The square backing and, when it stands, two legs behind it with a rail under the board and
+// feet on the ground.
 std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
     MeshBuilder art;
     art.box(Vec3(0.0f), Vec3(2.0f * size, 2.0f * size, board_thickness), backing_colour);
@@ -92,7 +93,8 @@ Object& make_board(World& world, float size, float stand_height) {
     Object& root = world.create("target_board");
     root.set_tag("shooting_target");
     root.set_layer(0);
-    root.add<BoxCollider>(Vec3(2.0f * size, 2.0f * size, board_thickness));
+    // Only the round ring face scores; the square corners of the backing around it are not the target.
+    root.add<CylinderCollider>(size, board_thickness);
 
     Object& center = world.create("center", &root);
     std::vector<ObjectRef> markers;
@@ -102,7 +104,12 @@ Object& make_board(World& world, float size, float stand_height) {
         markers.push_back(marker.ref());
     }
     add_art(world, root, "board_rings", ring_face(size));
-    add_art(world, root, "board_backing", backing_and_stand(size, stand_height));
+    Object& backing = add_art(world, root, "board_backing", backing_and_stand(size, stand_height));
+    // The backing stops a shot outside the rings as a blocker. Its collider lies behind the
+    // face's, so a shot on the rings always meets the face first.
+    backing.set_tag("blocker");
+    backing.add<BoxCollider>(Vec3(2.0f * size, 2.0f * size, board_thickness * 0.5f),
+                             Vec3(0.0f, 0.0f, board_thickness * 0.25f));
 
     auto& rings = root.add<cal_board_score>();
     rings.center_trans = center.ref();

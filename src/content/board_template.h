@@ -17,10 +17,11 @@ float board_ring_radius(float size, int ring);
 Vec4 board_ring_colour(int ring);
 
 // A ring board facing along its forward axis: the root (tag "shooting_target") carries the
-// scoring components and a thin box for the rifle's ray, a centre point and eleven ring
-// markers at the ring radii. Its front (the side facing back along the forward axis, towards
-// the shooter) shows the ring face on a square backing; with a `stand_height` (the height of
-// the centre above the ground) it stands on two wooden legs. The art has no colliders.
+// scoring components and a thin disc for the rifle's ray, as wide as the outermost ring, a
+// centre point and eleven ring markers at the ring radii. Its front (the side facing back along
+// the forward axis, towards the shooter) shows the ring face on a square backing, which stops
+// shots around the rings as a "blocker"; with a `stand_height` (the height of the centre above
+// the ground) it stands on two wooden legs, which have no collider.
 Object& make_board(World& world, float size, float stand_height = 0.0f);
 
 // Registers the template "target_board", a board of outer radius 1.

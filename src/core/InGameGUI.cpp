@@ -121,6 +121,11 @@ void InGameGUI::bullet_shooted() {
     refresh_display();
 }
 
+bool InGameGUI::may_fire() const {
+    const GameManager* gm = manager_script.get();
+    return !is_game_ended && !(gm && gm->is_game_ended());
+}
+
 void InGameGUI::add_score(int score_to_add) {
     if (is_game_ended) return;
     if (Object* popup = score_text_obj.get()) {
@@ -267,6 +272,7 @@ void InGameGUI::paused_btn_pressed() {
     show_end_ads();
     set_shown(ingame_penel, false);
     set_shown(pause_panel, true);
+    time_scale_before_pause = world().time().scale;
     world().time().scale = 0.0f;
     Mode = 1;
     click();
@@ -275,7 +281,7 @@ void InGameGUI::paused_btn_pressed() {
 void InGameGUI::resume_pressed() {
     if (Mode != 1) return;
     if (Object* a = ads()) world().send_message(*a, "hide_banner", {}, false);
-    world().time().scale = 1.0f;
+    world().time().scale = time_scale_before_pause;
     Mode = 0;
     set_shown(ingame_penel, true);
     set_shown(pause_panel, false);

@@ -109,6 +109,9 @@ public:
     ObjectRef battle_draw_text;
 
     void add_score(int score_to_add);
+    // Whether a press of the fire button may still shoot: not once a win or a loss (the
+    // clock's run-out among them) has been reported, while the end is on its way.
+    bool may_fire() const;
     void bullet_shooted();
     // Early loss when no target is left.
     void check_targets_remain();
@@ -176,6 +179,9 @@ private:
     Task show_battle_end_later();
     void show_end_ads();
     void click();
+
+    // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
+    float time_scale_before_pause = 1.0f;
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),

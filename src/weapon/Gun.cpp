@@ -9,6 +9,7 @@
 #include "platform/input/device.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "weapon/golden_effect_controller.h"
 #include "weapon/guided_golden_shot.h"
 
 namespace bc {
@@ -68,7 +69,14 @@ void Gun::read_screen_middle() {
 
 bool Gun::ready_to_fire() const {
     return Active && static_cast<float>(world().time().now) > timefire + FireRate && gunState == state_ready &&
-           AmmoIn >= 1;
+           AmmoIn >= 1 && !golden_effect_controller::is_golden_bullet && mission_takes_shots();
+}
+
+// A second shot during the bullet camera could remove its target before the flight scores it,
+// and a shot after the outcome is decided could still change it.
+bool Gun::mission_takes_shots() const {
+    const InGameGUI* rules = gui_script.get();
+    return !rules || rules->may_fire();
 }
 
 void Gun::Shoot() {

@@ -137,6 +137,7 @@ public:
 
 private:
     bool ready_to_fire() const;
+    bool mission_takes_shots() const;
     std::optional<RaycastHit> cast_shot();
     void classify(const std::optional<RaycastHit>& hit);
     void hit_nothing();

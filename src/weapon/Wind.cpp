@@ -10,13 +10,14 @@ void Wind::UpdateWind() {
     const float a = random.range(-1.0f, 1.0f);
     const float b = random.range(-1.0f, 1.0f);
     const Vec3 raw(a, b, 0.0f);
+    ShootingWind& drawn = _gameWind.emplace();
     // Two zero draws have no direction; the wind then blows along x.
-    _gameWind.direction = glm::length(raw) > 0.0f ? glm::normalize(raw) : math::right;
-    _gameWind.intensity = random.range(minWindIntensity, maxWindIntensity);
+    drawn.direction = glm::length(raw) > 0.0f ? glm::normalize(raw) : math::right;
+    drawn.intensity = random.range(minWindIntensity, maxWindIntensity);
     // Copied, so a listener that registers another one does not disturb the walk.
     const std::vector<Listener> listeners = onWindUpdate;
     for (const Listener& listener : listeners) {
-        if (listener) listener(_gameWind.direction, _gameWind.intensity);
+        if (listener) listener(_gameWind->direction, _gameWind->intensity);
     }
 }
 

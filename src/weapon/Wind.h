@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -23,7 +24,8 @@ public:
     float minWindIntensity = 10.0f;
     float maxWindIntensity = 60.0f;
     std::vector<Listener> onWindUpdate;
-    ShootingWind _gameWind;
+    // The current wind; none before the first draw.
+    std::optional<ShootingWind> _gameWind;
 
     void UpdateWind();
 

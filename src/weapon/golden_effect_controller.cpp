@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/media/camera.h"
+#include "weapon/Gun.h"
 #include "weapon/bullet_manager.h"
 
 namespace bc {
@@ -69,7 +70,8 @@ void golden_effect_controller::manipulate_final_effect() {
     world().time().scale = 1.0f;
     world().send_message(object(), "play_hit_sound");
     send_back_ride_camera();
-    if (Object* panel = zoom_panel.get()) panel->set_active(true);
+    // The player may have lowered the scope during the flight.
+    if (Object* panel = zoom_panel.get(); panel && Gun::Zooming) panel->set_active(true);
     if (Object* gui = world().find_with_tag("ingamegui")) world().send_message(*gui, "check_again_remaining_targets");
     world().destroy(object());
 }

@@ -11,9 +11,13 @@ namespace bc {
 void wind_display::start() {
     object().set_active(false);
     // Every rifle may carry a Wind and the one drawn is the rifle active then, so the display
-    // listens to them all, hidden rifles included.
+    // listens to them all, hidden rifles included. The HUD it sits on may first show after the
+    // draw (at the start tap), so a wind already drawn is shown at once.
     for (const auto& o : world().objects()) {
-        for (Wind* wind : o->get_all<Wind>()) listen_to(*wind);
+        for (Wind* wind : o->get_all<Wind>()) {
+            listen_to(*wind);
+            if (wind->_gameWind) show_wind(wind->_gameWind->direction, wind->_gameWind->intensity);
+        }
     }
 }
 

@@ -9,7 +9,8 @@ namespace bc {
 class Wind;
 
 // The HUD read-out of the drawn wind: an arrow turned to its direction and its strength.
-// Its object stays hidden until a wind is drawn, so a level without wind never shows it.
+// Its object stays hidden until a wind is drawn, so a level without wind never shows it; a
+// wind drawn before the display first starts is shown when it does.
 class wind_display : public Behaviour {
     BC_BEHAVIOUR(wind_display, Behaviour)
 

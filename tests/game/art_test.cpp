@@ -16,7 +16,7 @@
 #include "content/rifle_templates.h"
 #include "platform/engine/random.h"
 #include "platform/media/renderer.h"
-#include "platform/physics/box_collider.h"
+#include "platform/physics/cylinder_collider.h"
 #include "support/test_world.h"
 
 namespace bc {
@@ -125,7 +125,7 @@ TEST(Art, EveryGeneratedMeshIsValid) {
         names.push_back(r->object().name());
     }
     for (const char* art : {"range_ground", "range_trees", "range_markers", "firing_point", "board_rings",
-                            "board_backing", "wall", "model", "Bullet", "Shell", "golden_bullet", "far_hills"}) {
+                            "board_backing", "blocker", "model", "Bullet", "Shell", "golden_bullet", "far_hills"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), art), names.end()) << art;
     }
     Random random(3);
@@ -187,12 +187,12 @@ TEST(Art, RingPaintMatchesTheScoringRadii) {
     }
     ASSERT_NE(face, nullptr);
     const Mesh& mesh = *face->get<Renderer>()->mesh;
-    const float box_front = -board->get<BoxCollider>()->size().z * 0.5f;
+    const float face_front = -board->get<CylinderCollider>()->height() * 0.5f;
 
     std::vector<float> reach(radii.size(), 0.0f);
     for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
         const Vec3 p = mesh.positions[v];
-        EXPECT_LT(p.z, box_front);
+        EXPECT_LT(p.z, face_front);
         const float r = glm::length(Vec2(p.x, p.y));
         // The ring this paint belongs to: the innermost whose radius reaches the vertex.
         const auto ring = static_cast<std::size_t>(std::lower_bound(radii.begin(), radii.end(), r - 1e-4f) - radii.begin());

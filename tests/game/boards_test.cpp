@@ -125,6 +125,32 @@ TEST(Boards, TemplateBoardIsHitByTheRayOnLayerZero) {
     EXPECT_EQ(score_at(*board, hit->point), 11 - 3);  // 0.3 from the centre: the fourth ring
 }
 
+TEST(Boards, OnlyTheRingFaceIsTheTargetAndTheBackingAroundItIsABlocker) {
+    TestWorld t;
+    Object* board = nullptr;
+    const Vec3 centre(0.0f, 2.0f, 20.0f);
+    t.build([&](World& w) {
+        board = &make_board(w, 1.0f, centre.y);
+        board->transform().set_position(centre);
+    });
+    struct Case {
+        Vec2 offset;  // from the centre, across the face
+        const char* met;
+        int score;
+    };
+    for (const Case& c : {Case{{0.3f, 0.0f}, "shooting_target", 8}, Case{{0.0f, -0.95f}, "shooting_target", 1},
+                          Case{{-0.69f, 0.69f}, "shooting_target", 1}, Case{{0.75f, 0.75f}, "blocker", 0},
+                          Case{{-0.95f, -0.9f}, "blocker", 0}, Case{{1.1f, 0.0f}, "nothing", 0}}) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
+        const Vec3 from = centre + Vec3(c.offset, -20.0f);
+        const auto hit = t.world().system<Physics>().raycast(from, math::forward, 100.0f);
+        ASSERT_EQ(hit ? hit->object->tag() : "nothing", c.met);
+        if (hit && hit->object == board) {
+            EXPECT_EQ(score_at(*board, hit->point), c.score);
+        }
+    }
+}
+
 // A mission scene in miniature: rules and voice-cue stand-ins, a level record naming the
 // explosion, and two boards.
 struct ScoredBoardScene {

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/cal_board_score.h"
+#include "combat/target_controller.h"
 #include "content/golden_bullet_template.h"
+#include "core/GameManager.h"
+#include "core/InGameGUI.h"
+#include "core/time_controller.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "platform/media/media.h"
@@ -15,6 +20,7 @@
 #include "weapon/curveMove.h"
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
 #include "weapon/MouseLook.h"
 #include "weapon/fade_in_out.h"
 #include "weapon/golden_bullet_setter.h"
@@ -24,6 +30,7 @@
 #include "weapon/scratch_effect.h"
 #include "weapon/simple_bullet_mover.h"
 #include "message_log.h"
+#include "mission_fixture.h"
 
 namespace bc {
 namespace {
@@ -35,7 +42,8 @@ constexpr Vec3 muzzle_point{0.2f, -0.1f, 0.5f};
 constexpr Vec3 board_point{0.0f, 0.0f, 100.0f};
 
 // The mission scene around one bullet camera: the player with the view camera, the scope
-// overlay, the mission rules, the voice cues and a ring board 100 units ahead.
+// overlay (up, as it is for a zoomed shot), the mission rules, the voice cues and a ring board
+// 100 units ahead.
 struct FlightScene {
     TestWorld t;
     Object* player = nullptr;
@@ -51,6 +59,7 @@ struct FlightScene {
 
     FlightScene() {
         golden_effect_controller::is_golden_bullet = false;
+        Gun::Zooming = true;  // the shot was taken through the scope
         register_golden_bullet_template(t.world());
         t.build([&](World& w) {
             player = &w.create("Player");
@@ -442,6 +451,188 @@ TEST(ScratchMark, DrawsItselfThenStretches) {
     EXPECT_GT(line->fill_amount(), 0.99f);
     t.step_seconds(1.6f);
     EXPECT_TRUE(math::approx(mark->transform().local_scale(), effect->final_scale));
+}
+
+// The bullet camera in the shipped mission scene, level 1 (15 points with 5 bullets, boards of
+// radius 0.6 at 25 m), and what the player may do while it flies. The look controls are off so
+// the test points the view itself.
+class FlightInMission : public mission_test::ShippedLevelOne {
+protected:
+    InGameGUI& gui() { return *t.world().find_with_tag("ingamegui")->get<InGameGUI>(); }
+    GameManager& manager() { return *t.world().find_with_tag("ingamegui")->get<GameManager>(); }
+    Object& player() { return *t.world().find_with_tag("Player"); }
+    Gun& gun() { return *player().get<GunHanddle>()->CurrentGun; }
+    Object& board() { return *t.world().find_with_tag("shooting_target"); }
+    static bool flying() { return golden_effect_controller::is_golden_bullet; }
+
+    void start() {
+        ASSERT_TRUE(t.press("tap_to_start"));
+        t.step();
+        ASSERT_EQ(gui().Mode, 0);
+        player().get<MouseLook>()->set_enabled(false);
+        player().get<FPSController>()->set_enabled(false);
+    }
+    // Points the view at `target`, `off` of its outer radius right of the centre.
+    void aim(Object& target, float off = 0.0f) {
+        const Vec3 centre = target.get<target_controller>()->center_transform->transform().position();
+        const float radius = target.get<cal_board_score>()->distances.back();
+        Camera::main(t.world())->transform().look_at(centre + target.transform().right() * (off * radius));
+    }
+    // Waits until the rifle would take a press, then presses the fire button.
+    void fire() {
+        ASSERT_TRUE(t.step_until([&] { return ready(); }, 600)) << "the rifle never became ready";
+        ASSERT_TRUE(t.press("shoot_btn"));
+    }
+    bool ready() {
+        const Gun& g = gun();
+        return g.gunState == Gun::state_ready && g.AmmoIn >= 1 &&
+               static_cast<float>(t.world().time().now) > g.timefire + g.FireRate;
+    }
+    // A centre shot on the first board, and its flight to the end.
+    void score_centre_shot() {
+        aim(board());
+        fire();
+        ASSERT_TRUE(flying());
+        ASSERT_TRUE(t.step_until([] { return !flying(); }, 1200));
+    }
+    void run_out_of_time() {
+        time_controller::time_left = 1e-4f;
+        t.step();
+        ASSERT_TRUE(manager().is_game_ended()) << "the time-out is reported";
+        ASSERT_FALSE(manager().is_game_status);
+    }
+    void escape() {
+        t.input().key_down("Escape");
+        t.input().key_up("Escape");
+        t.step();
+    }
+};
+
+TEST_F(FlightInMission, OnceTheTimeIsOutTheFireButtonDoesNothing) {
+    start();
+    score_centre_shot();
+    ASSERT_EQ(gui().current_score, 11);
+    run_out_of_time();
+
+    const int bullets = gui().bullet_remaining;
+    aim(board());
+    fire();
+    t.step();
+    EXPECT_EQ(gui().bullet_remaining, bullets);
+    EXPECT_FALSE(flying());
+    t.step_seconds(3.0f);
+    EXPECT_EQ(gui().current_score, 11);
+    EXPECT_EQ(gui().Mode, 2);
+    EXPECT_FALSE(gui().game_status) << "a shot after the time-out cannot win";
+}
+
+TEST_F(FlightInMission, AFlightUnderWayAtTheTimeOutStillScoresAndWinsAndThenTheRifleIsStill) {
+    start();
+    gun().AmmoIn = 5;  // no bolt cycle keeps the rifle busy until the results
+    score_centre_shot();
+    aim(board());
+    fire();
+    ASSERT_TRUE(flying());
+    run_out_of_time();
+    ASSERT_TRUE(t.step_until([] { return !flying(); }, 1200));
+    EXPECT_EQ(gui().current_score, 22);
+    EXPECT_TRUE(manager().is_game_status);
+
+    const int bullets = gui().bullet_remaining;
+    aim(board());
+    fire();
+    t.step();
+    EXPECT_EQ(gui().bullet_remaining, bullets) << "the outcome is decided";
+    t.step_seconds(3.0f);
+    EXPECT_EQ(gui().Mode, 2);
+    EXPECT_TRUE(gui().game_status);
+}
+
+TEST_F(FlightInMission, WhileTheBulletCameraRunsTheFireButtonDoesNothing) {
+    start();
+    // A rifle with rounds in its magazine and ready again long before the flight ends.
+    gun().AmmoIn = 5;
+    gun().CooldownTime = 0.05f;
+    Object& target = board();
+    const ObjectRef hit_board = target.ref();
+    aim(target);
+    fire();
+    ASSERT_TRUE(flying());
+    const int bullets = gui().bullet_remaining;
+    // Off the centre: a ring that would score and remove the board at once.
+    aim(target, 0.5f);
+    ASSERT_TRUE(t.step_until([&] { return ready(); }, 600));
+    ASSERT_TRUE(flying());
+    ASSERT_TRUE(t.press("shoot_btn"));
+    t.step();
+    EXPECT_EQ(gui().bullet_remaining, bullets);
+    EXPECT_TRUE(hit_board);
+
+    ASSERT_TRUE(t.step_until([] { return !flying(); }, 1200));
+    EXPECT_EQ(gui().current_score, 11) << "the flight's 11 is scored";
+    EXPECT_FALSE(hit_board);
+}
+
+TEST_F(FlightInMission, TheScopeComesBackOnArrivalOnlyIfTheRifleIsStillZoomed) {
+    start();
+    ASSERT_TRUE(t.press("zoom_btn"));
+    Object& scope = t.named("zoom_panel");
+    Object& cross_hair = t.named("non_zoom_panel");
+    score_centre_shot();
+    EXPECT_TRUE(Gun::Zooming);
+    EXPECT_TRUE(scope.active_self());
+
+    aim(board());
+    fire();
+    ASSERT_TRUE(flying());
+    EXPECT_FALSE(scope.active_self()) << "the flight hides the scope";
+    // Seeing no scope, the player taps the scope button: that lowers it.
+    ASSERT_TRUE(t.press("zoom_btn"));
+    ASSERT_TRUE(t.step_until([] { return !flying(); }, 1200));
+    EXPECT_FALSE(Gun::Zooming);
+    EXPECT_FALSE(scope.active_self());
+    EXPECT_TRUE(cross_hair.active_self());
+}
+
+TEST_F(FlightInMission, ResumeDuringTheFlightGoesBackToItsSlowMotion) {
+    start();
+    aim(board());
+    fire();
+    t.step(10);
+    const float slow = t.world().time().scale;
+    ASSERT_LT(slow, 0.5f);
+    ASSERT_GT(slow, 0.1f);
+
+    escape();
+    ASSERT_EQ(gui().Mode, 1);
+    EXPECT_EQ(t.world().time().scale, 0.0f);
+    t.step(60);
+    ASSERT_TRUE(t.press("resume_btn"));
+    EXPECT_EQ(gui().Mode, 0);
+    EXPECT_FLOAT_EQ(t.world().time().scale, slow);
+
+    ASSERT_TRUE(t.step_until([] { return !flying(); }, 1200));
+    EXPECT_EQ(gui().current_score, 11);
+    EXPECT_EQ(t.world().time().scale, 1.0f);
+}
+
+TEST_F(FlightInMission, AnAutomaticShotCutShortByARestartLeavesTheNextMissionsFirstHitAlone) {
+    start();
+    t.world().find_all<guided_golden_shot>().front()->play_golden_shot();
+    t.step_seconds(0.2f);
+    ASSERT_TRUE(guided_golden_shot::is_auto_shot);
+    escape();
+    ASSERT_TRUE(t.press("restart_btn"));
+    t.step(3);
+    ASSERT_EQ(gui().Mode, -1);
+
+    start();
+    aim(board(), 0.5f);
+    fire();
+    t.step();
+    EXPECT_FALSE(flying()) << "scored by its ring, not as a centre hit";
+    EXPECT_GT(gui().current_score, 0);
+    EXPECT_LT(gui().current_score, 10);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content/board_template.h"
+#include "content/level_data.h"
+#include "content/level_templates.h"
 #include "content/rifle_templates.h"
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
@@ -14,10 +16,12 @@
 #include "platform/media/camera.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/slider.h"
 #include "support/test_world.h"
 #include "weapon/Gun.h"
+#include "weapon/golden_effect_controller.h"
 #include "weapon/guided_golden_shot.h"
 #include "weapon/tracer_mover.h"
 
@@ -79,7 +83,9 @@ enum class Obstacle { none, blocker, other };
 
 struct RangeSetup {
     bool board = true;
-    float board_x = 0.0f;  // the shot meets the board this far from its centre
+    // The shot meets the board this far left of and below its centre.
+    float board_x = 0.0f;
+    float board_y = 0.0f;
     Obstacle obstacle = Obstacle::none;
     int clip_size = 5;
     int zoom = 1;
@@ -94,6 +100,7 @@ public:
         Gun::Zooming = false;
         Gun::IndexZoom = 0;
         guided_golden_shot::is_auto_shot = false;
+        golden_effect_controller::is_golden_bullet = false;
         t.build([&](World& w) { make_scene(w, s); });
         t.step(30);  // the first shot needs FireRate seconds of game time
     }
@@ -171,7 +178,7 @@ private:
 
         if (s.board) {
             board = &make_board(w, 1.0f);
-            board->transform().set_position(Vec3(s.board_x, 0.0f, 20.0f));
+            board->transform().set_position(Vec3(s.board_x, s.board_y, 20.0f));
             board_log = &board->add<Recorder>();
         }
         if (s.obstacle != Obstacle::none) {
@@ -275,6 +282,30 @@ TEST(Rifle, LaterMissesOnOtherObjectsCueOnAFairDraw) {
     EXPECT_EQ(r.voice->count("play_dont_waste_bullet"), 3);
 }
 
+// The rifle knows a blocker by its tag: every obstacle of the shipped levels that the shot
+// meets must carry it, or no shot is ever a blocker miss.
+TEST(Rifle, EveryShippedObstacleStopsTheShotAsABlocker) {
+    const LevelData data = load_level_data(default_level_file());
+    int obstacles = 0;
+    for (const LevelRecord& level : data.levels) {
+        if (level.blockers.empty()) continue;
+        TestWorld t;
+        t.build([&](World& w) {
+            register_level_templates(w, data);
+            w.instantiate(level_template_name(level.level), Vec3(0.0f), math::identity());
+        });
+        for (const BlockerPlacement& b : level.blockers) {
+            const Vec3 to = b.position - level.player_start_pos;
+            const auto hit = t.world().system<Physics>().raycast(level.player_start_pos, glm::normalize(to),
+                                                                 Gun::shot_range, ~(1u << Gun::ignored_layer));
+            ASSERT_TRUE(hit) << "level " << level.level;
+            EXPECT_EQ(hit->object->tag(), "blocker") << "level " << level.level << ": " << hit->object->name();
+            ++obstacles;
+        }
+    }
+    EXPECT_GT(obstacles, 0);
+}
+
 TEST(Rifle, TracerIsRemovedAfterItsLifetimeAndStopsOnTheBlocker) {
     Range r({.obstacle = Obstacle::blocker});
     r.fire();
@@ -312,7 +343,8 @@ TEST(Rifle, TenAndElevenGoToTheBulletCameraNineStraightToTheBoard) {
         ASSERT_EQ(golden.size(), 1u);
         const GoldenStandIn& bullet = *golden.front();
         EXPECT_EQ(bullet.order, (std::vector<std::string>{"set_final_target", "set_final_gb", "set_final_score"}));
-        EXPECT_TRUE(math::approx(bullet.target, Vec3(0.0f, 0.0f, 19.975f), 1e-3f));
+        // On the ring face, within the few millimetres of Bullet's ray test on a round shape.
+    EXPECT_TRUE(math::approx(bullet.target, Vec3(0.0f, 0.0f, 19.975f), 3e-3f)) << bullet.target.z;
         EXPECT_EQ(bullet.board.get(), r.board);
         EXPECT_EQ(bullet.score, c.score);
         EXPECT_TRUE(math::approx(bullet.object().transform().position(), golden_marker));
@@ -320,6 +352,17 @@ TEST(Rifle, TenAndElevenGoToTheBulletCameraNineStraightToTheBoard) {
         EXPECT_TRUE(r.board_log->calls.empty()) << "the bullet camera delivers the score on arrival";
         EXPECT_TRUE(r.popup->calls.empty());
     }
+}
+
+TEST(Rifle, AShotOnABoardsCornerOutsideTheRingsIsABlockerMissAndTheBoardStays) {
+    Range r({.board_x = 0.75f, .board_y = 0.75f});
+    r.fire();
+    r.t.step();
+    EXPECT_TRUE(r.board_log->calls.empty()) << "the board is not scored";
+    EXPECT_EQ(r.t.world().find_all_with_tag("shooting_target").size(), 1u);
+    EXPECT_EQ(r.popup->calls, std::vector<std::string>{"set_text:0"});
+    EXPECT_EQ(r.voice->count("play_dont_waste_bullet"), 1);
+    EXPECT_NE(r.t.world().find_with_tag("Bullet"), nullptr) << "the tracer flies to the backing";
 }
 
 TEST(Rifle, WithoutABulletCameraTemplateTheBoardIsScoredAtOnce) {

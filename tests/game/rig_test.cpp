@@ -12,6 +12,7 @@
 #include "weapon/FPSInputController.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/golden_effect_controller.h"
 
 namespace bc {
 namespace {
@@ -25,6 +26,7 @@ public:
     explicit Rig(int chosen_rifle = 3, int clip_size = 5, bool fill_guns = true) {
         Gun::Zooming = false;
         Gun::IndexZoom = 0;
+        golden_effect_controller::is_golden_bullet = false;
         t.store().set_int("weapon_sel_1", chosen_rifle);
         t.build([&](World& w) { make_rig(w, clip_size, fill_guns); });
         t.step();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/level_data.h"
+#include "core/GameManager.h"
 #include "core/array_start_pos.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -11,6 +14,7 @@
 #include "weapon/Wind.h"
 #include "weapon/WindManager.h"
 #include "weapon/wind_display.h"
+#include "mission_fixture.h"
 
 namespace bc {
 namespace {
@@ -84,15 +88,16 @@ TEST(Wind, WindyLevelDrawsExactlyOnceAFrameAfterTheStart) {
     EXPECT_EQ(drawn.direction.z, 0.0f);
     EXPECT_GE(drawn.intensity, s.wind->minWindIntensity);
     EXPECT_LE(drawn.intensity, s.wind->maxWindIntensity);
-    EXPECT_EQ(s.wind->_gameWind.direction, drawn.direction);
-    EXPECT_EQ(s.wind->_gameWind.intensity, drawn.intensity);
+    ASSERT_TRUE(s.wind->_gameWind.has_value());
+    EXPECT_EQ(s.wind->_gameWind->direction, drawn.direction);
+    EXPECT_EQ(s.wind->_gameWind->intensity, drawn.intensity);
 }
 
 TEST(Wind, CalmLevelNeverDraws) {
     WindScene s(false);
     s.t.step(120);
     EXPECT_EQ(s.receiver->draws, 0);
-    EXPECT_EQ(s.wind->_gameWind.intensity, 0.0f);
+    EXPECT_FALSE(s.wind->_gameWind.has_value());
     EXPECT_FALSE(s.t.logged("has no receiver"));
 }
 
@@ -127,19 +132,23 @@ TEST(Wind, InstanceIsTheLastWindAndEmptiesWhenItGoes) {
     EXPECT_EQ(Wind::instance.get(), nullptr);
 }
 
-// The HUD read-out beside the wind scene.
+// The HUD read-out beside the wind scene, shown from the start or on a HUD that stays hidden
+// until the player taps start.
 struct DisplayScene {
     TestWorld t;
     Wind* wind = nullptr;
+    Object* hud = nullptr;
     Object* display_obj = nullptr;
     wind_display* display = nullptr;
     Text* text = nullptr;
 
-    explicit DisplayScene(bool is_wind) {
+    explicit DisplayScene(bool is_wind, bool hud_shown = true) {
         Wind::instance = {};
         t.build([&](World& w) {
             wind = make_wind_scene(w, is_wind).wind;
-            display_obj = &w.create("wind_display");
+            hud = &w.create("hud");
+            hud->set_active(hud_shown);
+            display_obj = &w.create("wind_display", hud);
             display = &display_obj->add<wind_display>();
             Object& arrow = w.create("arrow", display_obj);
             Object& label = w.create("strength", display_obj);
@@ -172,6 +181,19 @@ TEST(Wind, DisplayShowsTheDrawnWind) {
     EXPECT_EQ(s.text->text, "Wind 10");
 }
 
+TEST(Wind, DisplayOnAHudShownAfterTheDrawShowsTheWindDrawnBefore) {
+    DisplayScene s(true, false);
+    s.t.world().random().feed({-1.0, 0.0, 20.2});
+    s.t.step(2);
+    s.hud->set_active(true);
+    s.t.step();
+    EXPECT_TRUE(s.display_obj->active_self());
+    EXPECT_NEAR(s.display->arrow_angle, 180.0f, 1e-4f);
+    EXPECT_EQ(s.text->text, "Wind 20");
+    s.t.step(600);
+    EXPECT_TRUE(s.display_obj->active_self()) << "for the whole mission";
+}
+
 TEST(Wind, DisplayStaysHiddenOnACalmLevel) {
     DisplayScene s(false);
     s.t.step(60);
@@ -191,8 +213,8 @@ TEST(Wind, DisplayHearsTheRifleChosenAfterItStarted) {
     // The holder switches to the spare rifle before the draw.
     s.wind->object().set_active(false);
     s.t.step();
-    EXPECT_GT(spare_wind._gameWind.intensity, 0.0f);
-    EXPECT_EQ(s.wind->_gameWind.intensity, 0.0f);
+    EXPECT_TRUE(spare_wind._gameWind.has_value());
+    EXPECT_FALSE(s.wind->_gameWind.has_value());
     EXPECT_TRUE(s.display_obj->active_self());
 }
 
@@ -202,7 +224,39 @@ TEST(Wind, RemovedDisplayIsNotCalled) {
     s.t.world().destroy(*s.display_obj);
     s.t.step(2);
     EXPECT_EQ(s.wind->onWindUpdate.size(), 1u);
-    EXPECT_GT(s.wind->_gameWind.intensity, 0.0f);
+    EXPECT_TRUE(s.wind->_gameWind.has_value());
+}
+
+// The first windy level of the shipped levels in the real mission scene.
+class WindyShippedLevel : public mission_test::ShippedLevelOne {
+protected:
+    void prepare() override {
+        for (const LevelRecord& level : load_level_data(default_level_file()).levels) {
+            if (level.is_wind) {
+                windy_level = level.level;
+                break;
+            }
+        }
+        GameManager::level_no = windy_level;
+    }
+    int windy_level = 0;
+};
+
+TEST_F(WindyShippedLevel, TheWindPanelShowsTheLevelsWindFromTheStartTapOn) {
+    ASSERT_GT(windy_level, 0) << "no shipped level has wind";
+    Object& panel = t.named("wind_display");
+    ASSERT_TRUE(t.press("tap_to_start"));
+    t.step();
+    const Wind* drawn = nullptr;
+    for (const Wind* wind : t.world().find_all<Wind>()) {
+        if (wind->_gameWind) drawn = wind;
+    }
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(panel.active_in_hierarchy());
+    const std::string strength = "Wind " + std::to_string(std::lround(drawn->_gameWind->intensity));
+    EXPECT_EQ(t.named("wind_strength").get<Text>()->text, strength);
+    t.step_seconds(30.0f);
+    EXPECT_TRUE(panel.active_in_hierarchy());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/cylinder_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -234,6 +235,39 @@ TEST(PhysicsRaycastMesh, MeshCollidersAreHitOnEitherFaceAndBadIndicesAreReported
     ground->set_mesh({{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, {0, 1, 2});
     EXPECT_TRUE(tw.logged("MeshCollider on 'Ground' has 3 indices for 2 vertices"));
     EXPECT_FALSE(physics.raycast({0.1f, 5.0f, 0.1f}, -math::up, 10.0f));
+}
+
+TEST(PhysicsRaycastCylinder, ADiscIsHitInsideItsRoundFaceAndNotInTheCornersAroundIt) {
+    test::TestWorld tw;
+    Object* disc = nullptr;
+    tw.build([&](World& w) {
+        disc = &w.create("Disc");
+        disc->transform().set_position({0.0f, 0.0f, 10.0f});
+        disc->add<CylinderCollider>(1.0f, 0.1f);
+    });
+    Physics& physics = tw.world().system<Physics>();
+    struct Case {
+        Vec2 at;
+        bool hit;
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f}, true}, Case{{0.0f, 0.98f}, true}, Case{{-0.69f, 0.69f}, true},
+                          Case{{0.0f, 1.03f}, false}, Case{{0.75f, 0.75f}, false}, Case{{-0.95f, -0.95f}, false}}) {
+        const auto hit = physics.raycast(Vec3(c.at, 0.0f), math::forward, 100.0f);
+        ASSERT_EQ(hit.has_value(), c.hit) << c.at.x << "," << c.at.y;
+        if (hit) {
+            EXPECT_NEAR(hit->point.z, 9.95f, 3e-3f) << "on the near face, give or take Bullet's convex cast";
+            EXPECT_NEAR(hit->normal.z, -1.0f, 0.01f);
+        }
+    }
+    const auto rim = physics.raycast({-5.0f, 0.0f, 10.0f}, math::right, 10.0f);
+    ASSERT_EQ(name_of(rim), "Disc");
+    EXPECT_NEAR(rim->point.x, -1.0f, 1e-3f);
+
+    disc->transform().set_local_scale({2.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(physics.raycast({1.5f, 0.0f, 0.0f}, math::forward, 100.0f))
+        << "the larger of X and Y scales the radius";
+    disc->transform().set_euler_angles({0.0f, 90.0f, 0.0f});
+    EXPECT_FALSE(physics.raycast({0.2f, 0.0f, 0.0f}, math::forward, 100.0f)) << "turned edge-on, the disc is thin";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "platform/physics/bullet_convert.h"
@@ -42,6 +43,14 @@ std::unique_ptr<ColliderShape> ColliderShape::capsule(float radius, float height
     const float cylinder = std::max(0.0f, std::abs(height) - 2.0f * r);
     return std::unique_ptr<ColliderShape>(new ColliderShape(std::make_unique<btCapsuleShape>(r, cylinder),
                                                             pi * r * r * cylinder + sphere_volume(r)));
+}
+
+std::unique_ptr<ColliderShape> ColliderShape::cylinder_z(float radius, float height) {
+    const float r = std::abs(radius);
+    const float h = std::abs(height);
+    // Like a box, btCylinderShape keeps its outer size and shrinks its margin for a thin disc.
+    return std::unique_ptr<ColliderShape>(
+        new ColliderShape(std::make_unique<btCylinderShapeZ>(btVector3(r, r, 0.5f * h)), pi * r * r * h));
 }
 
 std::unique_ptr<ColliderShape> ColliderShape::mesh(const std::vector<Vec3>& vertices,

@@ -19,6 +19,8 @@ public:
     static std::unique_ptr<ColliderShape> sphere(float radius);
     // A capsule along Y: `height` is the whole length, caps included.
     static std::unique_ptr<ColliderShape> capsule(float radius, float height);
+    // A cylinder along Z: `height` is its whole length.
+    static std::unique_ptr<ColliderShape> cylinder_z(float radius, float height);
     // A static triangle mesh; the indices must be valid (three per triangle, each < vertices).
     static std::unique_ptr<ColliderShape> mesh(const std::vector<Vec3>& vertices,
                                                const std::vector<std::uint32_t>& indices, const Vec3& scale);
