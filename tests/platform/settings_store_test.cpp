@@ -214,6 +214,60 @@ TEST(SettingsStoreTest, FailedWriteIsReportedAndKeptForThisRun) {
     EXPECT_EQ(store.get_int("coins"), 10);
 }
 
+// An update that the disk refuses stays pending as a whole and goes out with the next write
+// that succeeds; the file never holds half of it.
+TEST(SettingsStoreTest, RefusedUpdateIsSavedWholeByTheNextWrite) {
+    TempDir dir;
+    const fs::path file = SettingsStore::file_in(dir.path());
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(store.set_int("levels_unlocked", 4));
+        ASSERT_TRUE(store.set_int("total_coins", 100));
+    }
+    Child child([&] {
+        SettingsStore store(file);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit no_growth{0, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &no_growth) != 0) _exit(3);
+        const bool saved = store.update([](SettingsStore::Editor& edit) {
+            edit.add_int("total_coins", 40);
+            edit.set_int("levels_unlocked", edit.get_int("levels_unlocked") + 1);
+        });
+        if (saved || !store.pending() || store.get_int("total_coins") != 140) _exit(1);
+        // Still refused: a crash here must find the old values whole on disk.
+        if (SettingsStore(file).get_int("total_coins") != 100 || SettingsStore(file).get_int("levels_unlocked") != 4) {
+            _exit(2);
+        }
+        const rlimit growth{RLIM_INFINITY, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &growth) != 0) _exit(3);
+        if (!store.set_string("which_country", "") || store.pending() || !store.problem().empty()) _exit(4);
+        _exit(0);
+    });
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    SettingsStore store(file);
+    EXPECT_EQ(store.get_int("total_coins"), 140);
+    EXPECT_EQ(store.get_int("levels_unlocked"), 5);
+    EXPECT_TRUE(store.has_key("which_country"));
+}
+
+TEST(SettingsStoreTest, AddingStopsAtTheEndsOfTheIntRange) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    EXPECT_EQ(saturating_add(most - 5, 100), most);
+    EXPECT_EQ(saturating_add(least + 5, -100), least);
+    EXPECT_EQ(saturating_add(most, least), -1);
+    TempDir dir;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    ASSERT_TRUE(store.set_int("total_coins", most - 3));
+    ASSERT_TRUE(store.add_int("total_coins", 40));
+    ASSERT_TRUE(store.add_int("air_strike_count", 2));
+    SettingsStore reopened(SettingsStore::file_in(dir.path()));
+    EXPECT_EQ(reopened.get_int("total_coins"), most);
+    EXPECT_EQ(reopened.get_int("air_strike_count"), 2);
+}
+
 TEST(SettingsStoreTest, UnusableLocationKeepsValuesInMemory) {
     TempDir dir;
     write_bytes(dir.path() / "occupied", "a file where a folder should be");

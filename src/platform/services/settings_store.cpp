@@ -301,6 +301,12 @@ std::string SettingsStore::get_string(std::string_view key, std::string_view def
                                                                  : std::string(default_value);
 }
 
+int saturating_add(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 bool SettingsStore::set_int(std::string_view key, int value) { return write(key, value); }
 
 bool SettingsStore::set_float(std::string_view key, float value) { return write(key, value); }
@@ -326,34 +332,100 @@ std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     return list;
 }
 
+int SettingsStore::Editor::get_int(std::string_view key, int default_value) const {
+    return store_.get_int(key, default_value);
+}
+
+float SettingsStore::Editor::get_float(std::string_view key, float default_value) const {
+    return store_.get_float(key, default_value);
+}
+
+std::string SettingsStore::Editor::get_string(std::string_view key, std::string_view default_value) const {
+    return store_.get_string(key, default_value);
+}
+
+bool SettingsStore::Editor::has_key(std::string_view key) const { return store_.has_key(key); }
+
+void SettingsStore::Editor::set_int(std::string_view key, int value) { store_.put(key, value); }
+
+void SettingsStore::Editor::set_float(std::string_view key, float value) { store_.put(key, value); }
+
+void SettingsStore::Editor::set_string(std::string_view key, std::string_view value) {
+    store_.put(key, std::string(value));
+}
+
+int SettingsStore::Editor::add_int(std::string_view key, int delta) {
+    const int sum = saturating_add(get_int(key), delta);
+    set_int(key, sum);
+    return sum;
+}
+
+bool SettingsStore::update(const std::function<void(Editor&)>& edit) {
+    Editor editor(*this);
+    edit(editor);
+    const std::string error = write_unsaved();
+    if (!error.empty()) {
+        record_write_failure(error);
+        return false;
+    }
+    write_problem_.clear();
+    problem_ = open_problem_;
+    return true;
+}
+
+bool SettingsStore::add_int(std::string_view key, int delta) {
+    return update([&](Editor& editor) { editor.add_int(key, delta); });
+}
+
 // The value stays in memory even when the file cannot take it, so this run still sees it.
-bool SettingsStore::write(std::string_view key, Value value) {
+void SettingsStore::put(std::string_view key, Value value) {
     auto slot = values_.find(key);
     if (slot == values_.end()) {
         slot = values_.emplace(std::string(key), std::move(value)).first;
     } else {
         slot->second = std::move(value);
     }
-    if (!upsert_) return false;
-
-    sqlite3_stmt* statement = upsert_.get();
-    int result = bind_row(statement, slot->first, slot->second);
-    if (result == SQLITE_OK) result = sqlite3_step(statement);
-    const std::string error = result == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (result != SQLITE_DONE) {
-        record_write_failure(key, error);
-        return false;
-    }
-    return true;
+    if (!unsaved_.contains(key)) unsaved_.emplace(key);
 }
 
-void SettingsStore::record_write_failure(std::string_view key, const std::string& error) {
+bool SettingsStore::write(std::string_view key, Value value) {
+    return update([&](Editor&) { put(key, std::move(value)); });
+}
+
+std::string SettingsStore::write_unsaved() {
+    if (unsaved_.empty()) return {};
+    if (!upsert_) return "the file is not open";
+    sqlite3* db = db_.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    sqlite3_stmt* statement = upsert_.get();
+    int result = SQLITE_DONE;
+    for (const std::string& key : unsaved_) {
+        result = bind_row(statement, key, values_.find(key)->second);
+        if (result == SQLITE_OK) result = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (result != SQLITE_DONE) break;
+    }
+    if (result == SQLITE_DONE) result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (result == SQLITE_DONE || result == SQLITE_OK) {
+        unsaved_.clear();
+        return {};
+    }
+    std::string error = sqlite3_errmsg(db);
+    // A failed statement or commit may leave the transaction open; close it so the next write
+    // starts clean and the file keeps its last committed state.
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error;
+}
+
+void SettingsStore::record_write_failure(const std::string& error) {
+    std::string keys;
+    for (const std::string& key : unsaved_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    write_problem_ = "could not save " + keys + " to settings store " + file_.string() + " (" + error +
+                     "); the changes are kept for this run and saved with the next write that succeeds";
     problem_ = open_problem_;
     if (!problem_.empty()) problem_ += '\n';
-    problem_ += "could not save '" + std::string(key) + "' to settings store " + file_.string() + " (" + error +
-                "); the change lasts only this run";
+    problem_ += write_problem_;
 }
 
 const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
