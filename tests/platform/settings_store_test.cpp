@@ -405,9 +405,16 @@ TEST(SettingsStoreTest, AddsOfTwoProcessesAtOnceAreAllKept) {
     TempDir dir;
     const fs::path file = SettingsStore::file_in(dir.path());
     { ASSERT_TRUE(SettingsStore(file).set_int("total_coins", 0)); }
-    constexpr int adds = 60;
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    constexpr int adds = 40;
+    // Both stores are open before either adds, so each holds the same old balance in memory.
     const auto adder = [&] {
         SettingsStore store(file);
+        char byte = 0;
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
         for (int i = 0; i < adds; ++i) {
             if (!store.add_int("total_coins", 1)) _exit(1);
         }
@@ -415,6 +422,11 @@ TEST(SettingsStoreTest, AddsOfTwoProcessesAtOnceAreAllKept) {
     };
     Child first(adder);
     Child second(adder);
+    char bytes[2] = {};
+    ASSERT_EQ(read(ready[0], bytes, 1), 1);
+    ASSERT_EQ(read(ready[0], bytes, 1), 1);
+    ASSERT_EQ(write(go[1], bytes, 2), 2);
+    for (const int end : {ready[0], ready[1], go[0], go[1]}) close(end);
     const int first_status = first.wait();
     const int second_status = second.wait();
     EXPECT_TRUE(WIFEXITED(first_status) && WEXITSTATUS(first_status) == 0);
