@@ -49,7 +49,9 @@ void fill_like_a_played_store(const fs::path& file) {
                                 "sound_value"}) {
             edit.set_float(key, 1.0f);
         }
-        for (const char* key : {"stars_value1", "stars_value2", "stars_value3"}) edit.set_string(key, std::string(101, '2'));
+        for (const char* key : {"stars_value1", "stars_value2", "stars_value3"}) {
+            edit.set_string(key, std::string(101, '2'));
+        }
         edit.set_string("which_country", "Norway");
         for (int level = 1; level <= 5; ++level) edit.set_int("level_no_" + std::to_string(level) + "_fail_count", 1);
         for (int rifle = 1; rifle <= 10; ++rifle) {

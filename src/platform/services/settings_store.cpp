@@ -130,11 +130,11 @@ struct StoredRow {
 
 StoredRow read_row(sqlite3_stmt* row, int first) {
     StoredRow read;
+    read.key = column_string(row, first);
     if (sqlite3_column_type(row, first) != SQLITE_TEXT) {
         read.why = "its key is not text";
         return read;
     }
-    read.key = column_string(row, first);
     const std::string word = column_string(row, first + 1);
     const std::optional<SettingsStore::Type> type =
         sqlite3_column_type(row, first + 1) == SQLITE_TEXT ? type_named(word) : std::nullopt;
@@ -362,43 +362,35 @@ void salvage_row(sqlite3_stmt* row, std::set<sqlite3_int64>& met, Salvage& salva
     StoredRow read = read_row(row, 1);
     if (read.value) {
         salvage.rows.emplace_back(std::move(read.key), std::move(*read.value));
-    } else if (read.key.empty() && sqlite3_column_type(row, 1) != SQLITE_TEXT) {
-        salvage.dropped.push_back("dropped a setting whose key is not text");
     } else {
         salvage.dropped.push_back("dropped setting '" + read.key + "': " + read.why);
     }
+}
+
+// The statement, or null when it does not compile against this file.
+Statement try_prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return Statement(raw);
 }
 
 // Reads the table in order; where a damaged page stops the scan, the key index still names
 // the rows behind it, and each is looked up on its own.
 void salvage_rows(sqlite3* db, Salvage& salvage) {
     std::set<sqlite3_int64> met;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM settings NOT INDEXED", -1, &raw, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return;
-    }
-    Statement scan(raw);
+    const Statement scan = try_prepare(db, "SELECT rowid, key, type, value FROM settings NOT INDEXED");
+    if (!scan) return;
     int result;
     while ((result = sqlite3_step(scan.get())) == SQLITE_ROW) salvage_row(scan.get(), met, salvage);
     salvage.complete = result == SQLITE_DONE;
     if (salvage.complete) return;
 
     std::vector<sqlite3_int64> indexed;
-    if (sqlite3_prepare_v2(db, "SELECT rowid FROM settings INDEXED BY sqlite_autoindex_settings_1", -1, &raw,
-                           nullptr) == SQLITE_OK) {
-        Statement index(raw);
+    if (const Statement index = try_prepare(db, "SELECT rowid FROM settings INDEXED BY sqlite_autoindex_settings_1")) {
         while (sqlite3_step(index.get()) == SQLITE_ROW) indexed.push_back(sqlite3_column_int64(index.get(), 0));
-    } else {
-        sqlite3_finalize(raw);
     }
-    if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM settings WHERE rowid = ?1", -1, &raw,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return;
-    }
-    Statement lookup(raw);
+    const Statement lookup = try_prepare(db, "SELECT rowid, key, type, value FROM settings WHERE rowid = ?1");
+    if (!lookup) return;
     for (const sqlite3_int64 rowid : indexed) {
         if (met.contains(rowid)) continue;
         sqlite3_bind_int64(lookup.get(), 1, rowid);
@@ -538,8 +530,8 @@ void SettingsStore::open_or_repair() {
         if (failure.damaged) {
             repair(failure.reason);
         } else {
-            open_problem_ = "settings store " + file_.string() + " could not be opened (" + failure.reason +
-                            "); settings will last only this run";
+            open_problem_ = "Your saved progress in " + file_.string() + " could not be opened (" +
+                            failure.reason + "); changes will last only this run";
         }
     }
 }
@@ -795,7 +787,9 @@ void SettingsStore::take_in_outside_changes() {
     const long long version = data_version(db, data_version_.get());
     if (seen_version_ && version == *seen_version_) return;
     const int result = each_row(db, [&](StoredRow&& row) {
-        if (row.value && !unsaved_.contains(row.key)) values_.insert_or_assign(std::move(row.key), std::move(*row.value));
+        if (row.value && !unsaved_.contains(row.key)) {
+            values_.insert_or_assign(std::move(row.key), std::move(*row.value));
+        }
     });
     if (result != SQLITE_DONE) fail(db, result);
     seen_version_ = version;
@@ -846,7 +840,8 @@ void SettingsStore::record_write_failure(const std::string& error) {
     std::string keys;
     for (const std::string& key : unsaved_) keys += (keys.empty() ? "'" : ", '") + key + "'";
     write_problem_ = "could not save " + keys + " to settings store " + file_.string() + ": " + error +
-                     "; the changes are kept for this run and saved with the next write that succeeds";
+                     (db_ ? "; the changes are kept for this run and saved with the next write that succeeds"
+                          : "; the changes last only this run");
     problem_ = open_problem_;
     if (!problem_.empty()) problem_ += '\n';
     problem_ += write_problem_;
