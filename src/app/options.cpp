@@ -60,7 +60,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     prefs->add_option("action", o.prefs_action, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));
     prefs->add_option("key", o.prefs_key, "The key to read or write");
     prefs->add_option("value", o.prefs_value, "The value to write");
-    prefs->add_option("--type", o.prefs_type, "Type of the value written")->check(CLI::IsMember({"int", "float", "string"}));
+    prefs->add_option("--type", o.prefs_type, "Type of a new setting (an existing one keeps its type)")->check(CLI::IsMember({"int", "float", "string"}));
     prefs->add_option("--data-dir", o.data_dir, "Where progress is stored");
 
     try {

@@ -33,7 +33,7 @@ struct Options {
     std::string prefs_action;
     std::string prefs_key;
     std::string prefs_value;
-    std::string prefs_type = "string";
+    std::string prefs_type;  // empty: the key's own type, or for a new key the type its value reads as
 };
 
 // Parses the command line. Returns the exit code to leave with when the program should not

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 
 #include "app/game_run.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "platform/services/data_dir.h"
+#include "platform/services/data_dir_lock.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -25,7 +27,12 @@ int run_program(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (!options.seed_given) options.seed = clock_seed();
     try {
         const auto data_dir = resolve_data_dir(options.data_dir);
+        // One game per data directory, for the whole run; prefs may run beside it, as every
+        // write of the store takes in what another process saved.
+        std::optional<DataDirLock> lock;
+        if (!options.prefs) lock.emplace(data_dir);
         SettingsStore store(SettingsStore::file_in(data_dir));
+        for (const std::string& line : store.repair_log()) err << "brindlecrest: " << line << '\n';
         if (options.prefs) {
             return prefs_command(store, options.prefs_action, options.prefs_key, options.prefs_value,
                                  options.prefs_type, out, err);

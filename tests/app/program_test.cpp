@@ -1,8 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/settings_store.h"
@@ -31,6 +39,68 @@ TEST(ProgramTest, PrefsCommandWritesAndReadsTheStoreInTheDataDirectory) {
     EXPECT_EQ(get.out, "57\n");
     const ProgramRun list = run_program_with({"prefs", "list", "--data-dir", d});
     EXPECT_NE(list.out.find("total_coins\tint\t57"), std::string::npos) << list.out;
+}
+
+// Holds the data directory's lock as a running game does, through a descriptor of its own.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& dir)
+        : fd_(open((dir / "brindlecrest.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+    ~HeldLock() { close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    bool take() { return flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+private:
+    int fd_;
+};
+
+TEST(ProgramTest, SecondGameOnOneDataDirectoryIsRefusedButPrefsWork) {
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    {
+        HeldLock running_game(dir.path());
+        ASSERT_TRUE(running_game.take());
+        const ProgramRun second = run_program_with({"--headless", "--frames", "5", "--data-dir", d});
+        EXPECT_NE(second.status, 0);
+        EXPECT_NE(second.err.find("data directory " + d + " is in use by another Brindlecrest game"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(second.out, "");
+        EXPECT_EQ(run_program_with({"prefs", "set", "total_coins", "57", "--data-dir", d}).status, 0);
+        EXPECT_EQ(run_program_with({"prefs", "get", "total_coins", "--data-dir", d}).out, "57\n");
+    }
+    const ProgramRun after = run_program_with({"--headless", "--frames", "5", "--data-dir", d});
+    EXPECT_EQ(after.status, 0) << after.err;
+    // The game held the lock until it returned.
+    HeldLock next(dir.path());
+    EXPECT_TRUE(next.take());
+}
+
+TEST(ProgramTest, KilledGameDoesNotBlockTheNextStart) {
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    const pid_t game = fork();
+    if (game == 0) {
+        run_program_with({"--headless", "--frames", "100000000", "--data-dir", d});
+        _exit(0);
+    }
+    // A game that holds the lock writes its process id into the lock file.
+    const std::filesystem::path lock_file = dir.path() / "brindlecrest.lock";
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string holder;
+    while (holder != std::to_string(game) + "\n" && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ifstream in(lock_file);
+        holder.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    ASSERT_EQ(holder, std::to_string(game) + "\n") << "the game never took the lock";
+
+    const ProgramRun next = run_program_with({"--headless", "--frames", "5", "--data-dir", d});
+    EXPECT_EQ(next.status, 0) << next.err;
 }
 
 TEST(ProgramTest, BadCommandLinesFailWithAMessage) {
