@@ -30,8 +30,8 @@ struct Value {
 };
 
 constexpr Value finger{"finger", 0.0, drag_finger - 1, true};
-constexpr Value x{"x", -max_pixel, max_pixel};
-constexpr Value y{"y", -max_pixel, max_pixel};
+constexpr Value screen_x{"x", -max_pixel, max_pixel};
+constexpr Value screen_y{"y", -max_pixel, max_pixel};
 constexpr Value seconds{"seconds", 0.0, 3600.0};
 constexpr Value notches{"notches", -1000.0, 1000.0};
 
@@ -43,10 +43,10 @@ struct CommandShape {
 const std::map<std::string, CommandShape>& commands() {
     static const std::map<std::string, CommandShape> table = {
         {"press", {1, {}}},
-        {"down", {3, {finger, x, y}}},
-        {"move", {3, {finger, x, y}}},
+        {"down", {3, {finger, screen_x, screen_y}}},
+        {"move", {3, {finger, screen_x, screen_y}}},
         {"up", {1, {finger}}},
-        {"drag", {5, {x, y, x, y, seconds}}},
+        {"drag", {5, {screen_x, screen_y, screen_x, screen_y, seconds}}},
         {"key", {1, {}}},
         {"keydown", {1, {}}},
         {"keyup", {1, {}}},
