@@ -61,6 +61,12 @@ bool parse_number(const std::string& word, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// A word as an error message shows it: a very long one is cut short.
+std::string shown(const std::string& word) {
+    constexpr std::size_t longest = 60;
+    return word.size() <= longest ? word : word.substr(0, longest) + "...";
+}
+
 std::string number_text(double v) {
     std::ostringstream s;
     s << v;
@@ -79,10 +85,10 @@ std::string range_text(const Value& value) {
 double step_time(const std::string& word, const std::string& where) {
     double time = 0.0;
     if (!parse_number(word, time) || time < 0.0) {
-        throw ScriptError(where + "a line must start with a time in seconds, not '" + word + "'");
+        throw ScriptError(where + "a line must start with a time in seconds, not '" + shown(word) + "'");
     }
     if (time > max_step_time) {
-        throw ScriptError(where + "a time must be at most " + number_text(max_step_time) + " seconds, not '" + word + "'");
+        throw ScriptError(where + "a time must be at most " + number_text(max_step_time) + " seconds, not '" + shown(word) + "'");
     }
     return time;
 }
@@ -94,9 +100,9 @@ std::vector<double> step_numbers(const ScriptPlayer::Step& step, const CommandSh
         const Value& value = shape.numbers[i];
         const std::string& word = step.words[i];
         double v = 0.0;
-        if (!parse_number(word, v)) throw ScriptError(where + "'" + word + "' is not a number");
+        if (!parse_number(word, v)) throw ScriptError(where + "'" + shown(word) + "' is not a number");
         if (!fits(v, value)) {
-            throw ScriptError(where + step.command + ": " + value.name + " must be " + range_text(value) + ", not '" + word + "'");
+            throw ScriptError(where + step.command + ": " + value.name + " must be " + range_text(value) + ", not '" + shown(word) + "'");
         }
         numbers.push_back(v);
     }
@@ -126,7 +132,7 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
         last_time = step.time;
         if (!(words >> step.command)) throw ScriptError(where + "a command must follow the time");
         auto shape = commands().find(step.command);
-        if (shape == commands().end()) throw ScriptError(where + "unknown command '" + step.command + "'");
+        if (shape == commands().end()) throw ScriptError(where + "unknown command '" + shown(step.command) + "'");
         for (std::string w; words >> w;) step.words.push_back(w);
         if (step.words.size() != shape->second.words) {
             throw ScriptError(where + step.command + " takes " + std::to_string(shape->second.words) + " values");

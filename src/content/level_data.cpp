@@ -46,6 +46,12 @@ std::string format(double v) {
     return s.str();
 }
 
+// A key or a word as an error message shows it: a very long one is cut short.
+std::string shown(const std::string& text) {
+    constexpr std::size_t longest = 60;
+    return text.size() <= longest ? text : text.substr(0, longest) + "...";
+}
+
 // Follows the parser through the document so that an error found while parsing can name the
 // level and the field it is in, as the record errors do. Refuses a key given twice in one
 // object and nesting deeper than a level file needs.
@@ -66,7 +72,7 @@ public:
             case json::parse_event_t::key: {
                 const std::string& key = parsed.get_ref<const std::string&>();
                 Frame& frame = frames_.back();
-                if (!frame.keys.insert(key).second) throw LevelDataError(where() + ": " + key + " is given twice");
+                if (!frame.keys.insert(key).second) throw LevelDataError(where() + ": " + shown(key) + " is given twice");
                 frame.key = key;
                 break;
             }
@@ -87,7 +93,7 @@ public:
         std::string out = level();
         for (std::size_t i = first_inside_level(); i < frames_.size(); ++i) {
             const Frame& f = frames_[i];
-            if (f.key && !is_field(i)) out += ": " + *f.key;
+            if (f.key && !is_field(i)) out += ": " + shown(*f.key);
             if (f.index_started) out += "[" + std::to_string(f.index) + "]";
         }
         return out;
@@ -96,7 +102,7 @@ public:
     // The field being read, if the parser is inside one.
     std::optional<std::string> field() const {
         for (std::size_t i = first_inside_level(); i < frames_.size(); ++i) {
-            if (is_field(i)) return frames_[i].key;
+            if (is_field(i)) return shown(*frames_[i].key);
         }
         return std::nullopt;
     }
@@ -104,7 +110,8 @@ public:
     // The field read last in the innermost object, when the parser is between fields.
     std::optional<std::string> after() const {
         if (frames_.empty() || !frames_.back().object || frames_.back().key) return std::nullopt;
-        return frames_.back().after;
+        const auto& after = frames_.back().after;
+        return after ? std::optional<std::string>(shown(*after)) : std::nullopt;
     }
 
 private:

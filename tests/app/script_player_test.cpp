@@ -51,6 +51,8 @@ TEST(ScriptPlayer, BadLinesAreReportedWithTheFileAndLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(error_of(c.text).rfind(c.message, 0), 0u) << c.text << " -> " << error_of(c.text);
     }
+    // A very long word is cut short in the message.
+    EXPECT_EQ(error_of("1.0 " + std::string(5000, 'w')), "play.txt:1: unknown command '" + std::string(60, 'w') + "...'");
     EXPECT_EQ(ScriptPlayer::parse("\n# nothing\n  0.5 press start # tap it\n", "play.txt").steps().size(), 1u);
 }
 

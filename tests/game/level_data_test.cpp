@@ -106,6 +106,8 @@ TEST(LevelData, BrokenFilesNameTheFileTheLevelAndTheField) {
         {good_level_with("\"total_time\": 90", "\"total_time\": 90, \"total_time\": 10"), "levels.json: level 1: total_time is given twice"},
         {good_level_with("\"size\": 0.6", "\"size\": 0.6, \"size\": 0.6"), "levels.json: level 1: boards[0]: size is given twice"},
         {"{\"levels\": " + std::string(40, '[') + std::string(40, ']') + "}", "levels.json: level 1: nested more than"},
+        {"{\"" + std::string(5000, 'k') + "\": 1, \"" + std::string(5000, 'k') + "\": 2}",
+         "levels.json: " + std::string(60, 'k') + "... is given twice"},
     });
 }
 
