@@ -74,14 +74,14 @@ TEST(LevelData, ShippedLevelsStillLoadWhenWindyWithEveryBlockerKindAndAtTheLimit
     nlohmann::json& last = doc["levels"].back();
     last["total_time"] = 3600;
     last["total_bullets"] = 500;
-    last["boards"][0]["position"] = {-2000, 0, 2000};
-    last["boards"][0]["size"] = 50;
-    last["blockers"][0]["size"] = {500, 500, 500};
     last["rot_x_limits"] = {360, -360, 0};
+    last["boards"].push_back({{"position", {-2000, 0, 2000}}, {"rotation", {0, -360, 0}}, {"size", 50}});
+    last["blockers"].push_back({{"position", {2000, 0, -2000}}, {"size", {500, 500, 0.01}}, {"kind", "blocker"}});
     const LevelData data = parse_level_data(doc.dump(), "levels.json");
     EXPECT_TRUE(data.levels.front().is_wind);
-    EXPECT_EQ(data.levels.back().blockers.front().kind, "blocker");
     EXPECT_FLOAT_EQ(data.levels.back().total_time, 3600.0f);
+    EXPECT_FLOAT_EQ(data.levels.back().boards.back().size, 50.0f);
+    EXPECT_EQ(data.levels.back().blockers.back().kind, "blocker");
 }
 
 TEST(LevelData, BrokenFilesNameTheFileTheLevelAndTheField) {
