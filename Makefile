@@ -3,10 +3,13 @@
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = level_data script
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-sanitize build deps test-deps bench clean
+.PHONY: play test test-sanitize build deps test-deps bench fuzz clean
 
 play: deps build
 	./$(BUILD)/brindlecrest $(ARGS)
@@ -27,6 +30,19 @@ build:
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
+# A developer command, not part of `make test`: builds the libFuzzer targets with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then runs each for FUZZ_SECONDS seconds from
+# its committed seeds (fuzz/corpus/NAME), keeping what it finds in $(FUZZ_BUILD)/findings.
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBC_FUZZ=ON -DBC_WINDOW=OFF -DBC_TESTS=OFF -DBC_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for name in $(FUZZ_TARGETS); do \
+	  echo "== $${name}_fuzz for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/findings/$$name; \
+	  $(FUZZ_BUILD)/fuzz/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -dict=fuzz/$$name.dict \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name/ $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
 deps:
 	@tools/install-deps
 
@@ -34,4 +50,4 @@ test-deps:
 	@tools/install-deps --test
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -64,6 +64,10 @@ int run_game(const Options& options, SettingsStore& store, std::ostream& out, st
         err << "brindlecrest: " << e.what() << '\n';
         return 3;
     }
+    if (options.level > static_cast<int>(levels.levels.size())) {
+        err << "brindlecrest: level " << options.level << " is not shipped; levels 1 to " << levels.levels.size() << " exist\n";
+        return 2;
+    }
     GameSession session(options, store, levels);
     if (!options.headless) return run_in_window(options, session, err);
     try {

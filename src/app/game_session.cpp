@@ -52,19 +52,19 @@ void GameSession::launch_level_when_menu_is_up() {
     level_launched_ = true;
 }
 
-bool GameSession::script_may_run() {
-    if (options_.level <= 0) return true;
-    // A script for a directly played level counts its times from the moment the level is up,
-    // however long the start-up and the menu took.
-    if (script_clock_start_ < 0.0 && level_launched_ && world_.scene_name() == "1") {
-        script_clock_start_ = world_.time().real_now;
-    }
-    return script_clock_start_ >= 0.0;
+// Real time the script's times count from: the start of the run, or with --level the moment
+// the level is up, however long the start-up and the menu took; nothing until then.
+std::optional<double> GameSession::script_clock_start() {
+    if (options_.level <= 0) return 0.0;
+    if (!level_up_at_ && level_launched_ && world_.scene_name() == "1") level_up_at_ = world_.time().real_now;
+    return level_up_at_;
 }
 
 void GameSession::before_frame() {
     launch_level_when_menu_is_up();
-    if (script_ && script_may_run()) script_->play_due(world_, script_clock_start_);
+    if (script_) {
+        if (const auto start = script_clock_start()) script_->play_due(world_, *start);
+    }
     if (bot_) bot_->drive(world_);
 }
 

@@ -35,7 +35,7 @@ public:
 
 private:
     void launch_level_when_menu_is_up();
-    bool script_may_run();
+    std::optional<double> script_clock_start();
 
     const Options& options_;
     World world_;
@@ -45,7 +45,7 @@ private:
     MissionReporter reporter_;
     std::ofstream report_;
     bool level_launched_ = false;
-    double script_clock_start_ = -1.0;
+    std::optional<double> level_up_at_;  // real time the directly played level was up
     double settle_until_ = -1.0;
     bool finished_ = false;
 };

@@ -1,7 +1,12 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace bc {
 
@@ -9,6 +14,41 @@ namespace {
 
 constexpr int min_window_side = 160;
 constexpr int max_window_side = 16384;
+// About 46 hours at 60 frames a second: a frame limit, never a run without end.
+constexpr long max_frames = 10'000'000;
+
+// The whole text as one decimal number of type T from `min` to `max`; nothing for anything
+// else, a number that is not finite or does not fit the type included.
+template <typename T>
+std::optional<T> number_in(const std::string& text, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
+    if (!(value >= min && value <= max)) return std::nullopt;
+    return value;
+}
+
+template <typename T>
+std::string range_text(T min, T max) {
+    std::ostringstream s;
+    s << (std::is_floating_point_v<T> ? "a number" : "a whole number") << " from " << min << " to " << max;
+    return s.str();
+}
+
+// An option taking one number from `min` to `max`; anything else is refused with the range.
+template <typename T>
+CLI::Option* add_number(CLI::App& app, const std::string& name, T& target, T min, T max, const std::string& help) {
+    const auto store = [&target, name, min, max](const std::string& text) {
+        const std::optional<T> value = number_in(text, min, max);
+        if (!value) throw CLI::ValidationError(name, text + " is not " + range_text(min, max));
+        target = *value;
+    };
+    return app.add_option_function<std::string>(name, store, help)->type_name(std::is_floating_point_v<T> ? "NUMBER" : "INT");
+}
 
 // "WxH" with both sides within the limits; false for anything else.
 bool parse_window_size(const std::string& text, int& width, int& height) {
@@ -27,18 +67,18 @@ bool parse_window_size(const std::string& text, int& width, int& height) {
 std::optional<int> parse_options(int argc, const char* const* argv, Options& o, std::ostream& out, std::ostream& err) {
     CLI::App app{"Brindlecrest: a sniper game of ring boards, islands and bullet cameras", "brindlecrest"};
     app.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound device, at a fixed step");
-    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "Seed of the game's random generator (same seed, same game)");
-    app.add_option("--frame-time", o.frame_time, "Seconds per frame of a headless run; given to a windowed run, each frame steps that much")
-        ->check(CLI::Range(0.001f, 1.0f));
+    add_number(app, "--frames", o.frames, 0L, max_frames, "Stop after this many frames");
+    add_number(app, "--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+               "Seed of the game's random generator (same seed, same game)");
+    add_number(app, "--frame-time", o.frame_time, 0.001f, 1.0f,
+               "Seconds per frame of a headless run; given to a windowed run, each frame steps that much");
     app.add_option("--data-dir", o.data_dir, "Where progress is stored (default $XDG_DATA_HOME/brindlecrest)");
     app.add_flag("--log", o.log, "Print the debug log to stderr");
     app.add_flag("--dev-build", o.dev_build, "Run as a development build (testing mode: many coins, ads for testing)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
-    app.add_option("--level", o.level, "Play this level straight after the start-up")->check(CLI::Range(1, 1000));
+    add_number(app, "--level", o.level, 1, std::numeric_limits<int>::max(), "Play this level straight after the start-up");
     app.add_option("--script", o.script, "Play the input of this script file");
-    app.add_option("--autoplay", o.autoplay, "Let the built-in bot play, with this skill from 0 to 1")
-        ->check(CLI::Range(0.0f, 1.0f));
+    add_number(app, "--autoplay", o.autoplay, 0.0f, 1.0f, "Let the built-in bot play, with this skill from 0 to 1");
     app.add_option("--report", o.report, "Write one JSON line per ended mission to this file");
     std::string window_size;
     app.add_option("--window", window_size, "Size of the window in pixels (default 1280x720)")

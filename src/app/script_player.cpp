@@ -3,31 +3,54 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/services/text_file.h"
 #include "platform/ui/ui.h"
 
 namespace bc {
 
 namespace {
 
-// A finger the script's drags use, kept clear of ids a script is likely to use itself.
+// A finger the script's drags use, kept clear of the ids a script may use itself.
 constexpr int drag_finger = 9;
 constexpr std::size_t max_script_bytes = 4u * 1024u * 1024u;
+constexpr double max_step_time = 86400.0;  // a day
+constexpr double max_pixel = 100000.0;     // far beyond any screen, either way
+
+// What a number of a command stands for and the values it may take.
+struct Value {
+    const char* name;
+    double min;
+    double max;
+    bool whole = false;
+};
+
+constexpr Value finger{"finger", 0.0, drag_finger - 1, true};
+constexpr Value screen_x{"x", -max_pixel, max_pixel};
+constexpr Value screen_y{"y", -max_pixel, max_pixel};
+constexpr Value seconds{"seconds", 0.0, 3600.0};
+constexpr Value notches{"notches", -1000.0, 1000.0};
 
 struct CommandShape {
     std::size_t words;
-    std::size_t numbers;  // how many leading words must be numbers
+    std::vector<Value> numbers;  // the leading words that must be numbers
 };
 
 const std::map<std::string, CommandShape>& commands() {
     static const std::map<std::string, CommandShape> table = {
-        {"press", {1, 0}}, {"down", {3, 3}}, {"move", {3, 3}}, {"up", {1, 1}},     {"drag", {5, 5}},
-        {"key", {1, 0}},   {"keydown", {1, 0}}, {"keyup", {1, 0}}, {"wheel", {1, 1}},
+        {"press", {1, {}}},
+        {"down", {3, {finger, screen_x, screen_y}}},
+        {"move", {3, {finger, screen_x, screen_y}}},
+        {"up", {1, {finger}}},
+        {"drag", {5, {screen_x, screen_y, screen_x, screen_y, seconds}}},
+        {"key", {1, {}}},
+        {"keydown", {1, {}}},
+        {"keyup", {1, {}}},
+        {"wheel", {1, {notches}}},
     };
     return table;
 }
@@ -38,10 +61,52 @@ bool parse_number(const std::string& word, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-double number(const std::string& word) {
-    double v = 0.0;
-    parse_number(word, v);
-    return v;
+// A word as an error message shows it: a very long one is cut short.
+std::string shown(const std::string& word) {
+    constexpr std::size_t longest = 60;
+    return word.size() <= longest ? word : word.substr(0, longest) + "...";
+}
+
+std::string number_text(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+bool fits(double v, const Value& value) {
+    return v >= value.min && v <= value.max && (!value.whole || v == std::floor(v));
+}
+
+std::string range_text(const Value& value) {
+    return std::string(value.whole ? "a whole number " : "") + "from " + number_text(value.min) + " to " + number_text(value.max);
+}
+
+// The time that starts a line: a number of seconds from 0 to a day.
+double step_time(const std::string& word, const std::string& where) {
+    double time = 0.0;
+    if (!parse_number(word, time) || time < 0.0) {
+        throw ScriptError(where + "a line must start with a time in seconds, not '" + shown(word) + "'");
+    }
+    if (time > max_step_time) {
+        throw ScriptError(where + "a time must be at most " + number_text(max_step_time) + " seconds, not '" + shown(word) + "'");
+    }
+    return time;
+}
+
+// The numbers of a step, each within what it stands for.
+std::vector<double> step_numbers(const ScriptPlayer::Step& step, const CommandShape& shape, const std::string& where) {
+    std::vector<double> numbers;
+    for (std::size_t i = 0; i < shape.numbers.size(); ++i) {
+        const Value& value = shape.numbers[i];
+        const std::string& word = step.words[i];
+        double v = 0.0;
+        if (!parse_number(word, v)) throw ScriptError(where + "'" + shown(word) + "' is not a number");
+        if (!fits(v, value)) {
+            throw ScriptError(where + step.command + ": " + value.name + " must be " + range_text(value) + ", not '" + shown(word) + "'");
+        }
+        numbers.push_back(v);
+    }
+    return numbers;
 }
 
 }  // namespace
@@ -62,36 +127,27 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
         if (!(words >> time_word)) continue;
         Step step;
         step.line = line;
-        if (!parse_number(time_word, step.time) || step.time < 0.0) {
-            throw ScriptError(where + "a line must start with a time in seconds, not '" + time_word + "'");
-        }
+        step.time = step_time(time_word, where);
         if (step.time < last_time) throw ScriptError(where + "times must not go backwards");
         last_time = step.time;
         if (!(words >> step.command)) throw ScriptError(where + "a command must follow the time");
         auto shape = commands().find(step.command);
-        if (shape == commands().end()) throw ScriptError(where + "unknown command '" + step.command + "'");
+        if (shape == commands().end()) throw ScriptError(where + "unknown command '" + shown(step.command) + "'");
         for (std::string w; words >> w;) step.words.push_back(w);
         if (step.words.size() != shape->second.words) {
             throw ScriptError(where + step.command + " takes " + std::to_string(shape->second.words) + " values");
         }
-        for (std::size_t i = 0; i < shape->second.numbers; ++i) {
-            double v = 0.0;
-            if (!parse_number(step.words[i], v)) throw ScriptError(where + "'" + step.words[i] + "' is not a number");
-        }
-        if (step.command == "drag" && number(step.words[4]) <= 0.0) throw ScriptError(where + "a drag needs a duration above 0");
+        step.numbers = step_numbers(step, shape->second, where);
+        if (step.command == "drag" && step.numbers[4] <= 0.0) throw ScriptError(where + "a drag needs a duration above 0");
         player.steps_.push_back(std::move(step));
     }
     return player;
 }
 
 ScriptPlayer ScriptPlayer::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot be read");
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > max_script_bytes) throw ScriptError(file.string() + ": larger than 4 MiB");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.filename().string());
+    const TextFile read = read_text_file(file, max_script_bytes);
+    if (!read.problem.empty()) throw ScriptError(file.string() + ": " + read.problem);
+    return parse(read.text, file.string());
 }
 
 void ScriptPlayer::play_due(World& world, double clock_start) {
@@ -102,7 +158,8 @@ void ScriptPlayer::play_due(World& world, double clock_start) {
 
 void ScriptPlayer::run(World& world, const Step& s) {
     Input& input = world.system<Input>();
-    const auto point = [&](std::size_t i) { return Vec2(number(s.words[i]), number(s.words[i + 1])); };
+    const auto point = [&](std::size_t i) { return Vec2(static_cast<float>(s.numbers[i]), static_cast<float>(s.numbers[i + 1])); };
+    const auto finger_of = [&] { return static_cast<int>(s.numbers[0]); };
     if (s.command == "press") {
         Object* target = world.find(s.words[0]);
         if (!target) {
@@ -111,13 +168,13 @@ void ScriptPlayer::run(World& world, const Step& s) {
         }
         world.system<Ui>().press(*target);
     } else if (s.command == "down") {
-        input.touch_down(static_cast<int>(number(s.words[0])), point(1));
+        input.touch_down(finger_of(), point(1));
     } else if (s.command == "move") {
-        input.touch_move(static_cast<int>(number(s.words[0])), point(1));
+        input.touch_move(finger_of(), point(1));
     } else if (s.command == "up") {
-        input.touch_up(static_cast<int>(number(s.words[0])));
+        input.touch_up(finger_of());
     } else if (s.command == "drag") {
-        drags_.push_back({point(0), point(2), s.time, number(s.words[4])});
+        drags_.push_back({point(0), point(2), s.time, s.numbers[4]});
     } else if (s.command == "key") {
         input.key_down(s.words[0]);
         input.key_up(s.words[0]);
@@ -126,7 +183,7 @@ void ScriptPlayer::run(World& world, const Step& s) {
     } else if (s.command == "keyup") {
         input.key_up(s.words[0]);
     } else if (s.command == "wheel") {
-        input.scroll(static_cast<float>(number(s.words[0])));
+        input.scroll(static_cast<float>(s.numbers[0]));
     }
 }
 

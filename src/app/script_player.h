@@ -33,6 +33,7 @@ public:
         double time = 0.0;
         std::string command;
         std::vector<std::string> words;
+        std::vector<double> numbers;  // the leading words that are numbers, checked for range
         int line = 0;
     };
 

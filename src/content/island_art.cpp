@@ -22,6 +22,8 @@ constexpr Vec4 sea_deep{0.08f, 0.30f, 0.46f, 1.0f};
 constexpr Vec4 sea_light{0.14f, 0.44f, 0.58f, 1.0f};
 constexpr int coast_harmonics = 4;
 constexpr int noise_lattice = 9;
+// The terrain grid never has more cells a side than this, whatever shape it is asked for.
+constexpr int max_cells = 512;
 
 // Random values on a small lattice over the island, read back with smooth blending.
 class ValueNoise {
@@ -60,7 +62,7 @@ std::shared_ptr<Mesh> island_terrain(Random& random, const IslandShape& shape) {
     const ValueNoise hills(random);
     const ValueNoise detail(random);
 
-    const int n = std::max(shape.cells, 2);
+    const int n = std::clamp(shape.cells, 2, max_cells);
     const float cell = shape.size / static_cast<float>(n);
     const float half = shape.size * 0.5f;
     std::vector<float> heights;

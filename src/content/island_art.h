@@ -11,7 +11,7 @@ class Random;
 // The shape of a generated island, in metres, centred on the origin with the sea at height 0.
 struct IslandShape {
     float size = 240.0f;   // side of the square the terrain covers
-    int cells = 96;        // grid cells along each side
+    int cells = 96;        // grid cells along each side, 2 to 512
     float peak = 26.0f;    // height of the highest ground
     float beach = 1.4f;    // sand up to this height, grass above
     float rock = 0.62f;    // share of the peak above which bare rock shows

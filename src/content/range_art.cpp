@@ -38,6 +38,26 @@ constexpr float ground_cell = 2.0f;
 constexpr float back_crest = 2.5f;
 constexpr float side_crest = 1.5f;
 constexpr float slope_run = 1.6f;
+// However far and wide the boards of a record stand, even one that was never checked, the art
+// stops growing here: the range's extent, the ground's cells a side, and the trees of a row,
+// the lane posts and the distance markers of each side.
+constexpr float max_extent = 2500.0f;
+constexpr float max_ground_cells = 256.0f;
+constexpr float max_trees_per_row = 64.0f;
+constexpr float max_lane_posts = 100.0f;
+constexpr int max_distance_markers = 40;
+constexpr int max_bag_rows = 16;
+constexpr int max_bags_per_row = 32;
+
+// `v` within [lo, hi]; lo for a value that is not a number.
+float bounded(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; }
+
+// How many pieces of about `piece` fill `length`: at least 1 and at most `most`, whatever the length.
+int pieces(float length, float piece, int most) {
+    const float n = length / piece;
+    if (!(n > 1.0f)) return 1;
+    return n < static_cast<float>(most) ? static_cast<int>(std::lround(n)) : most;
+}
 
 // Hash noise on the integer lattice: the same point always gives the same value in [0, 1].
 float lattice(int x, int z, std::uint32_t salt) {
@@ -72,8 +92,8 @@ struct Layout {
 
     explicit Layout(const LevelRecord& level) {
         for (const BoardPlacement& b : level.boards) {
-            far = std::max(far, b.position.z + b.size);
-            half_width = std::max(half_width, std::abs(b.position.x) + b.size);
+            far = std::max(far, bounded(b.position.z + b.size, far, max_extent));
+            half_width = std::max(half_width, bounded(std::abs(b.position.x) + b.size, half_width, max_extent));
         }
         // The foot of each berm stays clear of the boards and markers in front of it.
         back_height = 6.0f + far * 0.03f;
@@ -128,13 +148,16 @@ Object& add_art(World& world, Object& parent, const char* name, std::shared_ptr<
 std::shared_ptr<Mesh> ground_mesh(const Layout& l) {
     const float left = -(l.side_x + 40.0f);
     const float front = -30.0f;
-    const int columns = static_cast<int>(std::ceil(-2.0f * left / ground_cell));
-    const int rows = static_cast<int>(std::ceil((l.back_z + 45.0f - front) / ground_cell));
+    const float width = -2.0f * left, depth = l.back_z + 45.0f - front;
+    // Larger cells on a very large range, so the grid never passes its limit.
+    const float cell = std::max({ground_cell, width / max_ground_cells, depth / max_ground_cells});
+    const int columns = static_cast<int>(std::ceil(width / cell));
+    const int rows = static_cast<int>(std::ceil(depth / cell));
     std::vector<float> heights;
     std::vector<Vec4> colours;
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
-            const float x = left + static_cast<float>(c) * ground_cell, z = front + static_cast<float>(r) * ground_cell;
+            const float x = left + static_cast<float>(c) * cell, z = front + static_cast<float>(r) * cell;
             const float h = terrain_height(l, x, z);
             const float dx = terrain_height(l, x + 0.5f, z) - terrain_height(l, x - 0.5f, z);
             const float dz = terrain_height(l, x, z + 0.5f) - terrain_height(l, x, z - 0.5f);
@@ -143,7 +166,7 @@ std::shared_ptr<Mesh> ground_mesh(const Layout& l) {
         }
     }
     MeshBuilder b;
-    b.grid(Vec3(left, 0.0f, front), ground_cell, columns, rows, heights, colours);
+    b.grid(Vec3(left, 0.0f, front), cell, columns, rows, heights, colours);
     return std::move(b).build();
 }
 
@@ -177,12 +200,15 @@ std::shared_ptr<Mesh> trees_mesh(const Layout& l) {
         add_tree(b, Vec3(foot.x, terrain_height(l, foot.x, foot.z), foot.z), height, lattice(static_cast<int>(n), 4, 11u));
     };
     const float behind = l.back_z + l.back_height * slope_run + 6.0f;
-    for (float x = -(l.side_x + 30.0f); x <= l.side_x + 30.0f; x += 7.0f) {
+    const float row_half = l.side_x + 30.0f;
+    const float across = std::max(7.0f, 2.0f * row_half / max_trees_per_row);
+    for (float x = -row_half; x <= row_half; x += across) {
         plant(x, behind);
-        plant(x + 3.5f, behind + 9.0f);
+        plant(x + across * 0.5f, behind + 9.0f);
     }
+    const float along = std::max(8.0f, behind / max_trees_per_row);
     for (float side : {-1.0f, 1.0f}) {
-        for (float z = 0.0f; z < behind; z += 8.0f) plant(side * (l.side_x + l.side_height * slope_run + 6.0f), z);
+        for (float z = 0.0f; z < behind; z += along) plant(side * (l.side_x + l.side_height * slope_run + 6.0f), z);
     }
     return std::move(b).build();
 }
@@ -190,14 +216,16 @@ std::shared_ptr<Mesh> trees_mesh(const Layout& l) {
 // Lane posts along both sides of the range and a distance marker every 25 m.
 std::shared_ptr<Mesh> markers_mesh(const Layout& l) {
     MeshBuilder b;
+    const float posts_end = l.back_z - l.back_height;
+    const float post_step = std::max(lane_post_spacing, posts_end / max_lane_posts);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * l.post_x;
-        for (float z = lane_post_spacing; z < l.back_z - l.back_height; z += lane_post_spacing) {
+        for (float z = post_step; z < posts_end; z += post_step) {
             b.box(Vec3(x, 0.5f, z), Vec3(0.1f, 1.0f, 0.1f), post_white);
             b.box(Vec3(x, 1.04f, z), Vec3(0.13f, 0.1f, 0.13f), post_red);
         }
         int index = 0;
-        for (float z = marker_spacing; z <= l.far + 5.0f; z += marker_spacing, ++index) {
+        for (float z = marker_spacing; z <= l.far + 5.0f && index < max_distance_markers; z += marker_spacing, ++index) {
             const float mx = x + side * 1.2f;
             b.box(Vec3(mx, 0.9f, z), Vec3(0.1f, 1.8f, 0.1f), post_white);
             b.box(Vec3(mx, 1.6f, z - 0.07f), Vec3(0.8f, 0.55f, 0.04f), plate_colours[index % std::size(plate_colours)]);
@@ -237,8 +265,8 @@ std::shared_ptr<Mesh> firing_point_mesh() {
 }
 
 void sandbags(MeshBuilder& b, const Vec3& size) {
-    const int rows = std::max(1, static_cast<int>(std::lround(size.y / 0.2f)));
-    const int per_row = std::max(1, static_cast<int>(std::lround(size.x / 0.5f)));
+    const int rows = pieces(size.y, 0.2f, max_bag_rows);
+    const int per_row = pieces(size.x, 0.5f, max_bags_per_row);
     const float bag_h = size.y / static_cast<float>(rows);
     const float bag_l = size.x / static_cast<float>(per_row);
     for (int r = 0; r < rows; ++r) {

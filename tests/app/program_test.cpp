@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/level_data.h"
 #include "platform/services/settings_store.h"
 #include "support/temp_dir.h"
 #include "run_program_helper.h"
@@ -125,22 +126,35 @@ TEST(ProgramTest, BadCommandLinesFailWithAMessage) {
 TEST(ProgramTest, BrokenLevelFileStopsTheGameWithItsMessage) {
     test::TempDir data;
     test::TempDir progress;
+    const std::string file = (data.path() / "levels.json").string();
     const struct {
         const char* text;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"{\"levels\": [", "levels.json: not valid JSON"},
+        {"{\"levels\": [", file + ": not valid JSON"},
         {R"({"levels": [{"level": 1, "type": "shooting_range", "player_start_pos": [0, 1, 0]}]})",
-         "levels.json: level 1: require_score is missing"},
+         file + ": level 1: require_score is missing"},
+        {R"({"levels": [{"level": 1, "type": "shooting_range", "player_start_pos": [0, 1, 0], "total_time": 1e400}]})",
+         file + ": level 1: total_time is out of range"},
     };
     setenv("BC_DATA_DIR", data.path().c_str(), 1);
     for (const auto& c : cases) {
-        std::ofstream(data.path() / "levels.json") << c.text;
+        std::ofstream(file) << c.text;
         const ProgramRun r = run_program_with({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
-        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     unsetenv("BC_DATA_DIR");
+}
+
+TEST(ProgramTest, ALevelBeyondTheShippedOnesSaysWhichExist) {
+    test::TempDir dir;
+    const std::size_t shipped = load_level_data(default_level_file()).levels.size();
+    const ProgramRun r = run_program_with({"--headless", "--level", std::to_string(shipped + 1), "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("level " + std::to_string(shipped + 1) + " is not shipped; levels 1 to " + std::to_string(shipped) + " exist"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(ProgramTest, FreshRunWritesTheFirstRunValuesAndReachesTheMenu) {

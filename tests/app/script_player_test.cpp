@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/ui/button.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace bc {
@@ -34,11 +36,44 @@ TEST(ScriptPlayer, BadLinesAreReportedWithTheFileAndLine) {
         {"-1 key Z", "play.txt:1: a line must start with a time"},
         {"1.0", "play.txt:1: a command must follow the time"},
         {"nan key Z", "play.txt:1: a line must start with a time"},
+        // Values a finger, a point, a drag or the wheel cannot have.
+        {"0 down 1e300 640 360", "play.txt:1: down: finger must be a whole number from 0 to 8, not '1e300'"},
+        {"0 down 1.5 640 360", "play.txt:1: down: finger must be a whole number from 0 to 8, not '1.5'"},
+        {"0 up 2147483648", "play.txt:1: up: finger must be a whole number from 0 to 8, not '2147483648'"},
+        {"0 up 9", "play.txt:1: up: finger must be a whole number from 0 to 8, not '9'"},
+        {"0 move 0 1e300 360", "play.txt:1: move: x must be from -100000 to 100000, not '1e300'"},
+        {"0 down 0 640 -1e39", "play.txt:1: down: y must be from -100000 to 100000, not '-1e39'"},
+        {"0 drag 0 0 10 10 1e300", "play.txt:1: drag: seconds must be from 0 to 3600, not '1e300'"},
+        {"0 wheel 1e300", "play.txt:1: wheel: notches must be from -1000 to 1000, not '1e300'"},
+        {"0 wheel inf", "play.txt:1: 'inf' is not a number"},
+        {"1e300 key Z", "play.txt:1: a time must be at most 86400 seconds, not '1e300'"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(error_of(c.text).rfind(c.message, 0), 0u) << c.text << " -> " << error_of(c.text);
     }
+    // A very long word is cut short in the message.
+    EXPECT_EQ(error_of("1.0 " + std::string(5000, 'w')), "play.txt:1: unknown command '" + std::string(60, 'w') + "...'");
     EXPECT_EQ(ScriptPlayer::parse("\n# nothing\n  0.5 press start # tap it\n", "play.txt").steps().size(), 1u);
+}
+
+TEST(ScriptPlayer, FilesThatCannotBeReadSayWhy) {
+    test::TempDir dir;
+    const std::filesystem::path missing = dir.path() / "missing.txt";
+    const struct {
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {dir.path(), dir.path().string() + ": is a directory"},
+        {missing, missing.string() + ": cannot be read"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ScriptPlayer::load(c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
 }
 
 class Clicks : public Behaviour {

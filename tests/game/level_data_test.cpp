@@ -1,17 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/level_data.h"
+#include "support/temp_dir.h"
 
 namespace bc {
 namespace {
 
 const char* const good_level = R"({"level": 1, "type": "shooting_range", "player_start_pos": [0, 1.6, 0],
   "require_score": 15, "more_than_rings": 1, "total_bullets": 5, "save_bullets": 1, "total_time": 90,
-  "star_time": 45, "more_than_value": 8, "boards": [{"position": [0, 1.5, 25], "size": 0.6}]})";
+  "star_time": 45, "more_than_value": 8, "boards": [{"position": [0, 1.5, 25], "size": 0.6}],
+  "blockers": [{"position": [0, 0.4, 15], "size": [4, 0.8, 0.4]}], "enemies": [{"position": [0, 0, 30], "kind": 0}]})";
 
 std::string with_level(const std::string& level) { return R"({"levels": [)" + level + "]}"; }
+
+// The good level with `text` put in place of the first `from`.
+std::string good_level_with(const std::string& from, const std::string& text) {
+    std::string level = good_level;
+    level.replace(level.find(from), from.size(), text);
+    return with_level(level);
+}
 
 std::string error_of(const std::string& text) {
     try {
@@ -20,6 +32,18 @@ std::string error_of(const std::string& text) {
         return e.what();
     }
     return "";
+}
+
+struct Case {
+    std::string text;
+    std::string message;  // how the error starts
+};
+
+void expect_errors(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        const std::string got = error_of(c.text);
+        EXPECT_EQ(got.rfind(c.message, 0), 0u) << "got: " << got << "\nwanted: " << c.message;
+    }
 }
 
 TEST(LevelData, ShippedLevelsLoadAndEachCanBeWon) {
@@ -36,34 +60,124 @@ TEST(LevelData, ShippedLevelsLoadAndEachCanBeWon) {
     EXPECT_FALSE(data.battle_environments.empty());
 }
 
-TEST(LevelData, BrokenFilesNameTheFileTheLevelAndTheField) {
-    std::string negative = good_level;
-    negative.replace(negative.find("\"total_bullets\": 5"), 18, "\"total_bullets\": -2");
-    std::string missing = good_level;
-    missing.replace(missing.find("\"require_score\": 15,"), 20, "");
-    std::string wrong_type = good_level;
-    wrong_type.replace(wrong_type.find("\"total_time\": 90"), 16, "\"total_time\": \"long\"");
-    std::string zero_score = good_level;
-    zero_score.replace(zero_score.find("\"require_score\": 15"), 19, "\"require_score\": 0");
-    std::string bad_board = good_level;
-    bad_board.replace(bad_board.find("[0, 1.5, 25]"), 12, "[0, 1.5]");
+// Levels as a designer may change them: windy, with every kind of blocker, and as far, large
+// and long as the game can use.
+TEST(LevelData, ShippedLevelsStillLoadWhenWindyWithEveryBlockerKindAndAtTheLimits) {
+    std::ifstream in(default_level_file());
+    nlohmann::json doc = nlohmann::json::parse(in);
+    const char* kinds[] = {"blocker", "building_blocker", "wall"};
+    for (nlohmann::json& level : doc["levels"]) {
+        level["is_wind"] = true;
+        int k = 0;
+        for (nlohmann::json& blocker : level["blockers"]) blocker["kind"] = kinds[k++ % 3];
+    }
+    nlohmann::json& last = doc["levels"].back();
+    last["total_time"] = 3600;
+    last["total_bullets"] = 500;
+    last["rot_x_limits"] = {360, -360, 0};
+    last["boards"].push_back({{"position", {-2000, 0, 2000}}, {"rotation", {0, -360, 0}}, {"size", 50}});
+    last["blockers"].push_back({{"position", {2000, 0, -2000}}, {"size", {500, 500, 0.01}}, {"kind", "blocker"}});
+    const LevelData data = parse_level_data(doc.dump(), "levels.json");
+    EXPECT_TRUE(data.levels.front().is_wind);
+    EXPECT_FLOAT_EQ(data.levels.back().total_time, 3600.0f);
+    EXPECT_FLOAT_EQ(data.levels.back().boards.back().size, 50.0f);
+    EXPECT_EQ(data.levels.back().blockers.back().kind, "blocker");
+}
 
-    const struct {
-        std::string text;
-        std::string message;
-    } cases[] = {
+TEST(LevelData, BrokenFilesNameTheFileTheLevelAndTheField) {
+    expect_errors({
         {"{\"levels\": [", "levels.json: not valid JSON"},
         {"[]", "levels.json: must hold an object"},
         {"{\"levels\": []}", "levels.json: \"levels\" must be a non-empty list"},
-        {with_level(negative), "levels.json: level 1: total_bullets must be at least 1"},
-        {with_level(missing), "levels.json: level 1: require_score is missing"},
-        {with_level(wrong_type), "levels.json: level 1: total_time must be a number"},
-        {with_level(zero_score), "levels.json: level 1: require_score must be at least 1"},
-        {with_level(bad_board), "levels.json: level 1: boards[0]: position must be a list of 3 numbers"},
+        {good_level_with("\"total_bullets\": 5", "\"total_bullets\": -2"), "levels.json: level 1: total_bullets must be at least 1"},
+        {good_level_with("\"require_score\": 15,", ""), "levels.json: level 1: require_score is missing"},
+        {good_level_with("\"total_time\": 90", "\"total_time\": \"long\""), "levels.json: level 1: total_time must be a number"},
+        {good_level_with("\"require_score\": 15", "\"require_score\": 0"), "levels.json: level 1: require_score must be at least 1"},
+        {good_level_with("[0, 1.5, 25]", "[0, 1.5]"), "levels.json: level 1: boards[0]: position must be a list of 3 numbers"},
         {with_level(std::string(good_level) + "," + good_level), "levels.json: level 2: level must be 2"},
+        // Numbers beyond a double, found while parsing, and syntax errors inside a level.
+        {good_level_with("\"total_time\": 90", "\"total_time\": 1e400"), "levels.json: level 1: total_time is out of range"},
+        {good_level_with("\"size\": 0.6", "\"size\": -1e999"), "levels.json: level 1: boards[0]: size is out of range"},
+        {good_level_with("[0, 1.5, 25]", "[0, 1.5, 1e400]"), "levels.json: level 1: boards[0]: position is out of range"},
+        {good_level_with("\"save_bullets\": 1", "\"save_bullets\": 1 2"), "levels.json: level 1: not valid JSON after save_bullets"},
+        {with_level(std::string(good_level) + ",{\"level\": 2, \"boards\": [{\"size\": tru}]}"),
+         "levels.json: level 2: boards[0]: size: not valid JSON"},
+        {"{\"levels\": [], \"levels\": []}", "levels.json: levels is given twice"},
+        {good_level_with("\"total_time\": 90", "\"total_time\": 90, \"total_time\": 10"), "levels.json: level 1: total_time is given twice"},
+        {good_level_with("\"size\": 0.6", "\"size\": 0.6, \"size\": 0.6"), "levels.json: level 1: boards[0]: size is given twice"},
+        {"{\"levels\": " + std::string(40, '[') + std::string(40, ']') + "}", "levels.json: level 1: nested more than"},
+        {"{\"" + std::string(5000, 'k') + "\": 1, \"" + std::string(5000, 'k') + "\": 2}",
+         "levels.json: " + std::string(60, 'k') + "... is given twice"},
+    });
+}
+
+TEST(LevelData, ValuesOutsideWhatALevelCanUseAreRefusedByName) {
+    const auto field = [](const std::string& name, const nlohmann::json& value) {
+        nlohmann::json level = nlohmann::json::parse(good_level);
+        level[name] = value;
+        return with_level(level.dump());
+    };
+    const auto item = [](const std::string& list, const std::string& name, const nlohmann::json& value) {
+        nlohmann::json level = nlohmann::json::parse(good_level);
+        level[list][0][name] = value;
+        return with_level(level.dump());
+    };
+    nlohmann::json many_boards = nlohmann::json::parse(good_level);
+    for (int i = 0; i < 50; ++i) many_boards["boards"].push_back(many_boards["boards"][0]);
+    std::string many_levels = R"({"levels": [)";
+    for (int i = 1; i <= 91; ++i) {
+        nlohmann::json level = nlohmann::json::parse(good_level);
+        level["level"] = i;
+        many_levels += (i > 1 ? "," : "") + level.dump();
+    }
+    many_levels += "]}";
+    const std::uint64_t beyond_int64 = 18446744073709551615u;
+    expect_errors({
+        {field("total_time", 1e6), "levels.json: level 1: total_time must be at most 3600"},
+        {field("star_time", -1), "levels.json: level 1: star_time must be at least 0"},
+        {field("total_bullets", 1000000), "levels.json: level 1: total_bullets must be at most 500"},
+        {field("save_bullets", 501), "levels.json: level 1: save_bullets must be at most 500"},
+        {field("more_than_rings", 501), "levels.json: level 1: more_than_rings must be at most 500"},
+        {field("require_score", 2147483648ll), "levels.json: level 1: require_score must be at most 10000"},
+        {field("number_of_rounds", 101), "levels.json: level 1: number_of_rounds must be at most 100"},
+        {field("player_start_pos", {0, 1e6, 0}), "levels.json: level 1: player_start_pos must hold numbers from -2000 to 2000"},
+        {field("rot_x_limits", {720, -30, 0}), "levels.json: level 1: rot_x_limits must hold numbers from -360 to 360"},
+        {field("anchor", {{"position", {1e6, 0, 0}}}), "levels.json: level 1: anchor: position must hold numbers from -2000 to 2000"},
+        {item("boards", "size", 1e6), "levels.json: level 1: boards[0]: size must be at most 50"},
+        {item("boards", "position", {0, 0, 1e6}), "levels.json: level 1: boards[0]: position must hold numbers from -2000 to 2000"},
+        {item("boards", "rotation", {0, 1e6, 0}), "levels.json: level 1: boards[0]: rotation must hold numbers from -360 to 360"},
+        {item("blockers", "size", {1e6, 1e6, 1e6}), "levels.json: level 1: blockers[0]: size must hold numbers from 0.01 to 500"},
+        {item("blockers", "size", {4, 0, 1}), "levels.json: level 1: blockers[0]: size must hold numbers from 0.01 to 500"},
+        {item("enemies", "kind", beyond_int64), "levels.json: level 1: enemies[0]: kind must be at most 999"},
+        {item("enemies", "kind", 4294967295u), "levels.json: level 1: enemies[0]: kind must be at most 999"},
+        {item("enemies", "kind", -2), "levels.json: level 1: enemies[0]: kind must be at least -1"},
+        {with_level(many_boards.dump()), "levels.json: level 1: boards must hold at most 50 entries"},
+        {many_levels, "levels.json: \"levels\" must hold at most 90 levels"},
+    });
+}
+
+TEST(LevelData, FilesThatCannotBeReadAreNamedWithTheirPath) {
+    test::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "levels.json";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path missing = dir.path() / "missing.json";
+    const std::filesystem::path large = dir.path() / "large.json";
+    std::ofstream(large) << std::string(16u * 1024u * 1024u + 1u, ' ');
+    const struct {
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {folder, folder.string() + ": is a directory"},
+        {missing, missing.string() + ": cannot be read"},
+        {large, large.string() + ": is larger than 16 MiB"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.text).rfind(c.message, 0), 0u) << "got: " << error_of(c.text) << "\nwanted: " << c.message;
+        try {
+            load_level_data(c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const LevelDataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
     }
 }
 
