@@ -84,7 +84,7 @@ TEST(ProgramTest, KilledGameDoesNotBlockTheNextStart) {
     const std::string d = dir.path().string();
     const pid_t game = fork();
     if (game == 0) {
-        run_program_with({"--headless", "--frames", "100000000", "--data-dir", d});
+        run_program_with({"--headless", "--frames", "10000000", "--data-dir", d});
         _exit(0);
     }
     // A game that holds the lock writes its process id into the lock file.
