@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/options.h"
+#include "content/level_data.h"
+#include "core/GameManager.h"
+#include "platform/services/settings_store.h"
+#include "support/temp_dir.h"
+
+// A run that stops while a won mission's end still waits for its delay: closing the window,
+// or a headless frame limit reached in those moments.
+namespace bc {
+namespace {
+
+Options level_one_by_bot(const std::string& report) {
+    Options options;
+    options.headless = true;
+    options.level = 1;
+    options.seed = 1;
+    options.autoplay = 0.9f;
+    options.report = report;
+    return options;
+}
+
+// Steps the session until the mission's outcome is decided but not yet processed.
+bool play_until_outcome(GameSession& session) {
+    for (long frame = 0; frame < 20000; ++frame) {
+        session.before_frame();
+        session.world().step(1.0f / 60.0f);
+        session.after_frame();
+        Object* rules = session.world().find_with_tag("ingamegui");
+        const GameManager* manager = rules ? rules->get<GameManager>() : nullptr;
+        if (manager && manager->is_game_ended()) return true;
+    }
+    return false;
+}
+
+TEST(GameSession, AWinWhoseEndStillWaitsIsStoredWhenTheRunStops) {
+    test::TempDir dir;
+    const std::string report = (dir.path() / "report.json").string();
+    const Options options = level_one_by_bot(report);
+    const LevelData levels = load_level_data(default_level_file());
+    {
+        SettingsStore store(SettingsStore::file_in(dir.path()));
+        std::optional<GameSession> session;
+        session.emplace(options, store, levels);
+        session->start();
+        ASSERT_TRUE(play_until_outcome(*session));
+        ASSERT_EQ(store.get_int("levels_unlocked"), 1);
+        session.reset();
+    }
+    const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
+    EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
+    EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
+    EXPECT_EQ(on_disk.get_int("air_strike_count"), 3);
+    EXPECT_GT(on_disk.get_int("total_coins"), 10);
+}
+
+}  // namespace
+}  // namespace bc
