@@ -296,6 +296,7 @@ void build_mission(World& world, const LevelData& data) {
     make_battle_panels(parts);
     make_rig(parts);
     make_clock(parts);
+    add_progress_notice(world);
 }
 
 }  // namespace

@@ -40,25 +40,44 @@ bool play_until_outcome(GameSession& session) {
     return false;
 }
 
+std::string file_text(const std::string& file) {
+    std::ifstream in(file);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 TEST(GameSession, AWinWhoseEndStillWaitsIsStoredWhenTheRunStops) {
-    test::TempDir dir;
-    const std::string report = (dir.path() / "report.json").string();
-    const Options options = level_one_by_bot(report);
-    const LevelData levels = load_level_data(default_level_file());
-    {
-        SettingsStore store(SettingsStore::file_in(dir.path()));
-        std::optional<GameSession> session;
-        session.emplace(options, store, levels);
-        session->start();
-        ASSERT_TRUE(play_until_outcome(*session));
-        ASSERT_EQ(store.get_int("levels_unlocked"), 1);
-        session.reset();
+    // Finished by the runner (the window closed, the frame limit), or only torn down.
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "torn down");
+        test::TempDir dir;
+        const std::string report = (dir.path() / "report.json").string();
+        const Options options = level_one_by_bot(report);
+        const LevelData levels = load_level_data(default_level_file());
+        std::ostringstream err;
+        {
+            SettingsStore store(SettingsStore::file_in(dir.path()));
+            std::optional<GameSession> session;
+            session.emplace(options, store, levels, err);
+            session->start();
+            ASSERT_TRUE(play_until_outcome(*session));
+            ASSERT_EQ(store.get_int("levels_unlocked"), 1);
+            if (finished) session->finish();
+            session.reset();
+        }
+        const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
+        EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
+        EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
+        EXPECT_EQ(on_disk.get_int("air_strike_count"), 3);
+        EXPECT_GT(on_disk.get_int("total_coins"), 10);
+        const std::string line = file_text(report);
+        if (finished) {
+            EXPECT_NE(line.find("\"won\":true"), std::string::npos) << line;
+            EXPECT_NE(line.find("\"stored\":true"), std::string::npos) << line;
+        }
+        EXPECT_EQ(err.str(), "");
     }
-    const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
-    EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
-    EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
-    EXPECT_EQ(on_disk.get_int("air_strike_count"), 3);
-    EXPECT_GT(on_disk.get_int("total_coins"), 10);
 }
 
 }  // namespace
