@@ -17,7 +17,9 @@ won for the first time again and again.
 Exits 0 when nothing was lost, 1 otherwise; prints a summary either way.
 """
 import argparse
+import json
 import os
+import pathlib
 import random
 import shutil
 import signal
@@ -28,8 +30,8 @@ import time
 
 # Level reward by the value of "levels_unlocked" before a first win raises it: (medic kits, air strikes).
 LEVEL_REWARDS = {1: (1, 1), 5: (1, 2), 13: (1, 2), 22: (2, 1), 31: (1, 3), 45: (1, 1)}
-LEVELS = 10
-# How often each newest level is set up before a round; the rest of the rounds keep the store's.
+LEVELS = len(json.loads((pathlib.Path(__file__).resolve().parent.parent / "data" / "levels.json").read_text())["levels"])
+# The newest open level set before most rounds: the two with rewards (1 and 5) most often.
 UNLOCK_CHOICES = [1, 1, 1, 5, 5, 5, 2, 3, 6, 8]
 ROUND_LIMIT_SECONDS = 120.0
 
@@ -192,7 +194,7 @@ def main():
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="kill_loop.")
     store = Store(args.binary, data_dir)
     checker = Checker()
-    # A whole run of each level, measured as the loop goes, sets the range the kill moments fall in.
+    # When a whole run of each level stored its results and when it ended, measured at its first round.
     timings = {}
     kills = kills_after_results = completed = rounds = 0
     started = time.monotonic()

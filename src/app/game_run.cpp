@@ -57,9 +57,7 @@ int run_in_window(const Options& options, GameSession& session, std::ostream& er
 
 // What the run comes to once it has stopped: its own status unless that was success, then a
 // report file that failed, then progress the store could not save.
-int closing_status(int status, const GameSession& session, SettingsStore& store, std::ostream& err) {
-    // One last try at what the disk refused, so room made meanwhile still saves it.
-    if (store.pending()) store.update([](SettingsStore::Editor&) {});
+int closing_status(int status, const GameSession& session, const SettingsStore& store, std::ostream& err) {
     if (store.pending()) err << "brindlecrest: progress could not be saved: " << store.write_problem() << '\n';
     if (status != 0) return status;
     if (session.report_failed()) return 2;

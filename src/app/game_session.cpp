@@ -83,6 +83,8 @@ void GameSession::finish() {
     if (Object* rules = world_.find_with_tag("ingamegui")) {
         if (GameManager* manager = rules->get<GameManager>()) manager->send_pending_end();
     }
+    // One last try at what the disk refused, so room made since still saves it.
+    if (store_.pending()) store_.update([](SettingsStore::Editor&) {});
     report_ended_mission();
 }
 

@@ -34,7 +34,8 @@ public:
     void before_frame();
     void after_frame();
     // The run stops: a mission whose outcome is decided but whose end still waits for its delay
-    // ends now, so its results are stored and reported.
+    // ends now, so its results are stored and reported, and changes the disk refused are
+    // tried once more.
     void finish();
     // The run has done what it was asked (a directly played level ended and settled).
     bool finished() const { return finished_; }

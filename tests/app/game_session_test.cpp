@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -78,6 +79,31 @@ TEST(GameSession, AWinWhoseEndStillWaitsIsStoredWhenTheRunStops) {
         }
         EXPECT_EQ(err.str(), "");
     }
+}
+
+TEST(GameSession, ResultsTheDiskRefusedAreSavedWhenRoomIsMadeBeforeTheRunStops) {
+    test::TempDir dir;
+    const Options options = level_one_by_bot("");
+    const LevelData levels = load_level_data(default_level_file());
+    std::ostringstream err;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    GameSession session(options, store, levels, err);
+    session.start();
+    ASSERT_TRUE(play_until_outcome(session));
+
+    // A folder where the store's journal goes makes every write fail, as a full disk does.
+    const std::filesystem::path journal = SettingsStore::file_in(dir.path()).string() + "-journal";
+    std::filesystem::create_directory(journal);
+    session.finish();
+    ASSERT_TRUE(store.pending());
+    EXPECT_NE(err.str().find("the results of level 1 could not be saved"), std::string::npos) << err.str();
+
+    std::filesystem::remove(journal);
+    session.finish();
+    EXPECT_FALSE(store.pending());
+    const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
+    EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
+    EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
 }
 
 }  // namespace
