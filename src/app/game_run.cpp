@@ -1,5 +1,6 @@
 #include "app/game_run.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/game_session.h"
@@ -54,6 +55,15 @@ int run_in_window(const Options& options, GameSession& session, std::ostream& er
     return status;
 }
 
+// What the run comes to once it has stopped: its own status unless that was success, then a
+// report file that failed, then progress the store could not save.
+int closing_status(int status, const GameSession& session, const SettingsStore& store, std::ostream& err) {
+    if (store.pending()) err << "brindlecrest: progress could not be saved: " << store.write_problem() << '\n';
+    if (status != 0) return status;
+    if (session.report_failed()) return 2;
+    return store.pending() ? 4 : 0;
+}
+
 }  // namespace
 
 int run_game(const Options& options, SettingsStore& store, std::ostream& out, std::ostream& err) {
@@ -65,18 +75,21 @@ int run_game(const Options& options, SettingsStore& store, std::ostream& out, st
         return 3;
     }
     if (options.level > static_cast<int>(levels.levels.size())) {
-        err << "brindlecrest: level " << options.level << " is not shipped; levels 1 to " << levels.levels.size() << " exist\n";
+        err << "brindlecrest: level " << options.level << " is not shipped; levels 1 to " << levels.levels.size()
+            << " exist\n";
         return 2;
     }
-    GameSession session(options, store, levels);
-    if (!options.headless) return run_in_window(options, session, err);
+    std::optional<GameSession> session;
     try {
-        session.start();
+        session.emplace(options, store, levels, err);
+        if (options.headless) session->start();
     } catch (const std::runtime_error& e) {
         err << "brindlecrest: " << e.what() << '\n';
         return 2;
     }
-    return run_headless(options, session, out);
+    const int status = options.headless ? run_headless(options, *session, out) : run_in_window(options, *session, err);
+    session->finish();
+    return closing_status(status, *session, store, err);
 }
 
 }  // namespace bc

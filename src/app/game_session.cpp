@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "app/autoplay_bot.h"
@@ -15,30 +17,34 @@ namespace bc {
 
 namespace {
 
-// Real seconds a directly played level keeps running after its end, so the delayed rewards
-// and the results panel settle before the run stops.
+// Real seconds a directly played level keeps running after its end, so the results panel and
+// the reward pop-up settle before the run stops.
 constexpr double settle_seconds = 3.0;
+
+// Why the last file operation failed, as ": reason", or nothing when the system did not say.
+std::string system_reason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
 
 }  // namespace
 
-GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels)
-    : options_(options), world_(options.seed), ads_(store) {
+GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err)
+    : options_(options), store_(store), err_(err), world_(options.seed), ads_(store) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
     world_.system<Device>().development_build = options.dev_build;
     register_game_content(world_, levels);
+    if (!options_.script.empty()) script_ = ScriptPlayer::load(options_.script);
+    if (options_.autoplay >= 0.0f) bot_ = std::make_unique<AutoplayBot>(options_.autoplay, options_.seed);
+    if (!options_.report.empty()) {
+        errno = 0;
+        report_.open(options_.report, std::ios::out | std::ios::trunc);
+        if (!report_) throw std::runtime_error("cannot write the report file " + options_.report + system_reason());
+    }
 }
 
 GameSession::~GameSession() = default;
 
 void GameSession::start() {
-    if (!options_.script.empty()) script_ = ScriptPlayer::load(options_.script);
-    if (options_.autoplay >= 0.0f) bot_ = std::make_unique<AutoplayBot>(options_.autoplay, options_.seed);
-    if (!options_.report.empty()) {
-        report_.open(options_.report, std::ios::out | std::ios::trunc);
-        if (!report_) throw std::runtime_error("cannot write the report file " + options_.report);
-    }
     const std::string first = options_.scene.empty() ? world_.scenes().name_of(0) : options_.scene;
     if (!world_.scenes().has(first)) throw std::runtime_error("no scene named '" + first + "'");
     world_.load_scene_now(first);
@@ -69,15 +75,39 @@ void GameSession::before_frame() {
 }
 
 void GameSession::after_frame() {
-    if (auto outcome = reporter_.poll(world_)) {
-        if (report_.is_open()) {
-            // Stars and rewards are stored by now; the line is written once per mission.
-            report_ << outcome->json_line() << '\n';
-            report_.flush();
-        }
-        if (options_.level > 0) settle_until_ = world_.time().real_now + settle_seconds;
-    }
+    report_ended_mission();
     if (settle_until_ >= 0.0 && world_.time().real_now >= settle_until_) finished_ = true;
+}
+
+void GameSession::finish() {
+    if (Object* rules = world_.find_with_tag("ingamegui")) {
+        if (GameManager* manager = rules->get<GameManager>()) manager->send_pending_end();
+    }
+    // One last try at what the disk refused, so room made since still saves it.
+    if (store_.pending()) store_.update([](SettingsStore::Editor&) {});
+    report_ended_mission();
+}
+
+void GameSession::report_ended_mission() {
+    const std::optional<MissionOutcome> outcome = reporter_.poll(world_);
+    if (!outcome) return;
+    if (!outcome->stored) {
+        const std::string what = outcome->mode == "battle" ? "the battle" : "level " + std::to_string(outcome->level);
+        err_ << "brindlecrest: the results of " << what << " could not be saved: " << store_.write_problem() << '\n';
+    }
+    // Stars and rewards are stored by now; the line is written once per mission.
+    write_report_line(*outcome);
+    if (options_.level > 0) settle_until_ = world_.time().real_now + settle_seconds;
+}
+
+void GameSession::write_report_line(const MissionOutcome& outcome) {
+    if (!report_.is_open() || report_failed_) return;
+    errno = 0;
+    report_ << outcome.json_line() << '\n';
+    report_.flush();
+    if (report_) return;
+    report_failed_ = true;
+    err_ << "brindlecrest: cannot write the report file " << options_.report << system_reason() << '\n';
 }
 
 }  // namespace bc

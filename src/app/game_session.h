@@ -19,31 +19,46 @@ class AutoplayBot;
 
 // One run of the game, windowed or headless: the world with its services and content, and
 // what drives it from the command line (a level to play directly, a script, the autoplay bot,
-// the mission report). The runner calls before_frame and after_frame around every step.
+// the mission report). The runner calls before_frame and after_frame around every step, and
+// finish once the run stops. Problems of the run go to `err`.
 class GameSession {
 public:
-    GameSession(const Options& options, SettingsStore& store, const LevelData& levels);
+    // Opens the files the options name (script, report) before anything runs; throws
+    // std::runtime_error, naming the file, when one cannot be used.
+    GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err);
     ~GameSession();
 
     World& world() { return world_; }
-    // Throws std::runtime_error when a file the options name cannot be used.
+    // Loads the first scene; throws std::runtime_error when the options name no known scene.
     void start();
     void before_frame();
     void after_frame();
+    // The run stops: a mission whose outcome is decided but whose end still waits for its delay
+    // ends now, so its results are stored and reported, and changes the disk refused are
+    // tried once more.
+    void finish();
     // The run has done what it was asked (a directly played level ended and settled).
     bool finished() const { return finished_; }
+    // A line of the report file could not be written.
+    bool report_failed() const { return report_failed_; }
 
 private:
     void launch_level_when_menu_is_up();
     std::optional<double> script_clock_start();
+    bool script_may_run();
+    void report_ended_mission();
+    void write_report_line(const MissionOutcome& outcome);
 
     const Options& options_;
+    SettingsStore& store_;
+    std::ostream& err_;
     World world_;
     AdMediation ads_;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<AutoplayBot> bot_;
     MissionReporter reporter_;
     std::ofstream report_;
+    bool report_failed_ = false;
     bool level_launched_ = false;
     std::optional<double> level_up_at_;  // real time the directly played level was up
     double settle_until_ = -1.0;

@@ -27,6 +27,7 @@ std::string MissionOutcome::json_line() const {
     j["time_left"] = std::round(static_cast<double>(time_left) * 100.0) / 100.0;
     j["coins_earned"] = coins_earned;
     j["stars_stored"] = stars_stored;
+    j["stored"] = stored;
     return j.dump();
 }
 
@@ -48,6 +49,7 @@ std::optional<MissionOutcome> MissionReporter::poll(World& world) {
     o.coins_earned = gui->total_coins;
     const SettingsStore* store = world.service<SettingsStore>();
     o.stars_stored = gui->gameMode == 1 || !store ? 0 : level_success::stored_stars(*store, gui->level_no);
+    o.stored = store && !store->pending();
     return o;
 }
 

@@ -24,6 +24,8 @@ struct MissionOutcome {
     float time_left = 0.0f;
     int coins_earned = 0;
     int stars_stored = 0;
+    // The settings store holds what the mission earned; false while the disk refuses it.
+    bool stored = false;
 
     std::string json_line() const;
 };

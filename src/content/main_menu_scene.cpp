@@ -46,6 +46,7 @@ void build_main_menu(World& world) {
     add_label(world, "title", {290, 80, 700, 100}, &canvas, "Choose a level", 56);
     add_coin_display(world, canvas);
     add_level_buttons(world, canvas, picker);
+    add_progress_notice(world);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace {
 struct MissionParts {
     World& world;
     Object& canvas;
+    Object& play_layer;
     InGameGUI& gui;
     game_starter& starter;
 };
@@ -106,7 +107,7 @@ void make_start_panel(MissionParts& m) {
 
 void make_hud(MissionParts& m) {
     World& w = m.world;
-    Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.canvas, palette::clear);
+    Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.play_layer, palette::clear);
     hud.get<Image>()->raycast_target = false;
     m.starter.ingame_panel = hud.ref();
     m.gui.ingame_penel = hud.ref();
@@ -123,6 +124,8 @@ void make_hud(MissionParts& m) {
     m.gui.time_remain_text = add_label(w, "time_remain_text", {540, 16, 200, 56}, &hud, "00:00", 44).ref<Text>();
     m.gui.air_strike_count = add_counter(w, hud, "air_strike_count", {1000, 20, 260, 44}, "Air strikes").ref<Text>();
     m.gui.medi_kit_count = add_counter(w, hud, "medi_kit_count", {1000, 68, 260, 44}, "Medic kits").ref<Text>();
+    // Right of the clock, clear of the read-outs and of the bonus pop-ups under them.
+    add_button(w, "pause_btn", {750, 14, 130, 60}, &hud, "Pause", m.gui.object(), "paused_btn_pressed");
     Object& hint = make_panel(w, "add_bullets_hint", {420, 700, 440, 60}, hud, palette::panel);
     add_label(w, "hint", {0, 0, 440, 60}, &hint, "Good shots earn bonus bullets", 24);
     m.starter.add_bullets = hint.ref();
@@ -264,7 +267,7 @@ void make_clock(MissionParts& m) {
 
 void make_rig(MissionParts& m) {
     Object* hud = m.gui.ingame_penel.get();
-    RigInterface ui{*m.canvas.transform().find("overlays"), *hud, m.starter.start_panel.get()};
+    RigInterface ui{*m.play_layer.transform().find("overlays"), *hud, m.starter.start_panel.get()};
     make_player_rig(m.world, ui);
     m.gui.shoot_btn = ui.fire_button->ref();
 }
@@ -272,15 +275,17 @@ void make_rig(MissionParts& m) {
 void build_mission(World& world, const LevelData& data) {
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
+    Object& play_layer = world.create("play_layer", &canvas);
     // Made before the HUD so the scope lies under the read-outs and buttons.
-    world.create("overlays", &canvas);
+    world.create("overlays", &play_layer);
 
     Object& rules = world.create("ingamegui");
     rules.set_tag("ingamegui");
     InGameGUI& gui = rules.add<InGameGUI>();
+    gui.play_layer = play_layer.ref();
     rules.add<GameManager>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
-    MissionParts parts{world, canvas, gui, starter};
+    MissionParts parts{world, canvas, play_layer, gui, starter};
 
     make_environments(world, starter);
     make_levels(world, starter, data);
@@ -291,6 +296,7 @@ void build_mission(World& world, const LevelData& data) {
     make_battle_panels(parts);
     make_rig(parts);
     make_clock(parts);
+    add_progress_notice(world);
 }
 
 }  // namespace

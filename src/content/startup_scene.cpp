@@ -63,6 +63,7 @@ void build_startup(World& world) {
     add_coin_display(world, canvas);
     controller.loading_panel = add_loading_panel(world, canvas, controller).ref();
     controller.dialog = add_consent_dialog(world, canvas, root).ref();
+    add_progress_notice(world);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/widget_builders.h"
 
+#include "core/progress_notice.h"
 #include "core/show_values.h"
 
 namespace bc {
@@ -28,6 +29,20 @@ void add_coin_display(World& world, Object& canvas) {
     show_values& display = value.object().add<show_values>();
     display.type = show_values::value_type::coins;
     display.text = value.ref<Text>();
+}
+
+void add_progress_notice(World& world) {
+    Object& root = world.create("progress_notice");
+    progress_notice& notice = root.add<progress_notice>();
+    // Below the panels' buttons and left of the fire button, so no way on is covered.
+    Image& panel = add_widget<Image>(world, "progress_notice_panel", {230, 690, 850, 106}, &root, palette::popup);
+    notice.panel = panel.object().ref();
+    notice.message = add_label(world, "progress_notice_text", {14, 4, 690, 98}, &panel.object(), "", 16,
+                               TextAnchor::MiddleLeft)
+                         .ref<Text>();
+    Button& ok = add_button(world, "progress_notice_ok", {716, 23, 120, 60}, &panel.object(), "OK", root, "ok_pressed");
+    notice.ok_button = ok.object().ref();
+    panel.object().set_active(false);
 }
 
 }  // namespace bc

@@ -45,4 +45,8 @@ Button& add_button(World& world, std::string name, Rect rect, Object* parent, st
 // The "Coins" label and its live value in the top-right corner.
 void add_coin_display(World& world, Object& canvas);
 
+// The notice of progress that could not be read or saved, along the bottom edge. Each scene
+// builds it last, so it lies over all the scene's panels.
+void add_progress_notice(World& world);
+
 }  // namespace bc

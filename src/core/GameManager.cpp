@@ -49,6 +49,17 @@ void GameManager::send_game_is_ended() { world().send_message(object(), "game_is
 
 void GameManager::send_battle_is_ended() { world().send_message(object(), "battle_is_ended", is_game_status); }
 
+void GameManager::send_pending_end() {
+    if (is_invoking("send_game_is_ended")) {
+        cancel_invoke("send_game_is_ended");
+        send_game_is_ended();
+    }
+    if (is_invoking("send_battle_is_ended")) {
+        cancel_invoke("send_battle_is_ended");
+        send_battle_is_ended();
+    }
+}
+
 void GameManager::voice_cue(Msg cue) {
     if (Object* sound = world().find_with_tag("interactive_sound")) world().send_message(*sound, cue, {}, false);
 }

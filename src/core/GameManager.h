@@ -29,6 +29,8 @@ public:
     // The delayed halves of the end, named by invoke.
     void send_game_is_ended();
     void send_battle_is_ended();
+    // The run is stopping: an end still waiting for its delay goes out now.
+    void send_pending_end();
 
     void start() override;
 

@@ -1,6 +1,8 @@
 #include "core/InGameGUI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -104,6 +106,7 @@ void InGameGUI::read_level() {
     req_add_bullets = record->save_bullets;
     total_round = record->number_of_rounds;
     time_remain = record->total_time;
+    level_star_time = record->star_time;
     add_bullets = current_more_than = current_score = 0;
 }
 
@@ -266,9 +269,10 @@ void InGameGUI::declare_turn_missed() {
 void InGameGUI::retry() { set_shown(battle_disconnection_panel, !world().system<Device>().network_reachable()); }
 
 // Only a running mission pauses, and only a paused one resumes: a pause over the start panel or
-// the results would leave the game frozen with no panel to leave it by.
+// the results would leave the game frozen with no panel to leave it by. Once the outcome is
+// decided the end must come, so the mission no longer pauses.
 void InGameGUI::paused_btn_pressed() {
-    if (Mode != 0) return;
+    if (Mode != 0 || outcome_decided()) return;
     show_end_ads();
     set_shown(ingame_penel, false);
     set_shown(pause_panel, true);
@@ -279,7 +283,7 @@ void InGameGUI::paused_btn_pressed() {
 }
 
 void InGameGUI::resume_pressed() {
-    if (Mode != 1) return;
+    if (Mode != 1 || is_game_ended) return;
     if (Object* a = ads()) world().send_message(*a, "hide_banner", {}, false);
     world().time().scale = time_scale_before_pause;
     Mode = 0;
@@ -355,12 +359,38 @@ void InGameGUI::game_is_ended(bool status) {
     game_status = status;
     start_sequence(mark_ended_later());
     total_coins = 0;
+    leave_play();
     if (status) {
-        finish_won_mission();
+        show_won_mission(store_won_mission());
     } else {
-        finish_lost_mission();
+        set_shown(level_fail_panel, true);
     }
     show_end_ads();
+}
+
+// A scene that goes while the end still waits for its delay (the window closed, a way out
+// taken) stores what the outcome earned all the same; there is nothing left to show it on.
+void InGameGUI::on_destroy() {
+    if (is_game_ended || !outcome_decided()) return;
+    is_game_ended = true;
+    game_status = manager_script->is_game_status;
+    if (!game_status) return;
+    if (gameMode == 1) {
+        bank_mission_coins();
+    } else {
+        store_won_mission();
+    }
+}
+
+bool InGameGUI::outcome_decided() {
+    const GameManager* gm = manager();
+    return is_game_ended || (gm && gm->is_game_ended());
+}
+
+void InGameGUI::leave_play() {
+    set_shown(play_layer, false);
+    set_shown(ingame_penel, false);
+    set_shown(pause_panel, false);
 }
 
 Task InGameGUI::mark_ended_later() {
@@ -368,42 +398,59 @@ Task InGameGUI::mark_ended_later() {
     Mode = 2;
 }
 
+InGameGUI::Goals InGameGUI::goals_met() const {
+    return {current_score >= total_score_req, current_more_than >= req_more_than, add_bullets >= req_add_bullets,
+            time_remain >= level_star_time};
+}
+
 int InGameGUI::mission_coins() const {
-    return (current_score + current_more_than + 2 * add_bullets + static_cast<int>(time_remain)) / 2;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    const int whole_seconds = static_cast<int>(std::trunc(std::clamp<double>(time_remain, lowest, highest)));
+    int sum = saturating_add(current_score, current_more_than);
+    sum = saturating_add(sum, saturating_add(add_bullets, add_bullets));
+    return saturating_add(sum, whole_seconds) / 2;
 }
 
 void InGameGUI::bank_mission_coins() {
     total_coins = mission_coins();
-    store().set_int("total_coins", store().get_int("total_coins") + total_coins);
+    store().add_int("total_coins", total_coins);
 }
 
-void InGameGUI::finish_won_mission() {
+// The coins, the next level with its reward, and the stars go to the store in one durable
+// step: a game that stops at any moment keeps all of them or none.
+InGameGUI::LevelReward InGameGUI::store_won_mission() {
     // The time left on the clock at the end, not the level's full time, pays and earns the time star.
     time_remain = std::max(0.0f, time_controller::time_left);
-    bank_mission_coins();
+    total_coins = mission_coins();
+    const Goals goals = goals_met();
+    const int stars = level_success::count_stars(goals.score, goals.rings, goals.bullets, goals.time);
+    LevelReward reward;
+    store().update([&](SettingsStore::Editor& progress) {
+        progress.add_int("total_coins", total_coins);
+        const int unlocked = progress.get_int("levels_unlocked");
+        if (level_no >= unlocked) {
+            reward = level_reward(unlocked);
+            progress.set_int("levels_unlocked", saturating_add(unlocked, 1));
+            if (reward.medic_packs > 0) progress.add_int("medic_pack_count", reward.medic_packs);
+            if (reward.air_strikes > 0) progress.add_int("air_strike_count", reward.air_strikes);
+        }
+        level_success::keep_best_stars(progress, level_no, stars);
+    });
+    return reward;
+}
+
+void InGameGUI::show_won_mission(LevelReward reward) {
     // Cleared before the panel shows, so a panel that completes at once is not overwritten.
     level_success::is_effect_completed = false;
     set_shown(level_success_panel, true);
-
-    const int unlocked = store().get_int("levels_unlocked");
-    LevelReward reward;
-    if (level_no >= unlocked) {
-        reward = level_reward(unlocked);
-        store().set_int("levels_unlocked", unlocked + 1);
-    }
-
-    set_shown(ingame_penel, false);
-    set_shown(pause_panel, false);
     level_success* results = nullptr;
     if (Object* panel = level_success_panel.get()) results = panel->get_in_children<level_success>(true);
     if (results) {
-        const array_start_pos* record = env_meta_script.get();
-        const float star_time = record ? record->star_time : 0.0f;
-        results->set_game_values(current_score >= total_score_req, current_more_than >= req_more_than,
-                                 add_bullets >= req_add_bullets, time_remain >= star_time, current_score,
-                                 total_coins);
+        const Goals goals = goals_met();
+        results->set_game_values(goals.score, goals.rings, goals.bullets, goals.time, current_score, total_coins);
     }
-    start_sequence(grant_after_results(reward));
+    start_sequence(show_reward_after_results(reward));
 }
 
 InGameGUI::LevelReward InGameGUI::level_reward(int levels_unlocked) {
@@ -423,22 +470,15 @@ InGameGUI::LevelReward InGameGUI::level_reward(int levels_unlocked) {
     }
 }
 
-Task InGameGUI::grant_after_results(LevelReward reward) {
+// Only the pop-up waits for the results panel: the reward was stored with the unlock.
+Task InGameGUI::show_reward_after_results(LevelReward reward) {
     co_await wait_until{[] { return level_success::is_effect_completed; }};
     if (reward.medic_packs > 0 || reward.air_strikes > 0) {
-        store().set_int("medic_pack_count", store().get_int("medic_pack_count") + reward.medic_packs);
-        store().set_int("air_strike_count", store().get_int("air_strike_count") + reward.air_strikes);
         set_shown(reward_panel, true);
         set_text(item_1_reward, std::to_string(reward.medic_packs));
         set_text(item_2_reward, std::to_string(reward.air_strikes));
     }
     world().send_message(object(), "check_rate_us", {}, false);
-}
-
-void InGameGUI::finish_lost_mission() {
-    set_shown(ingame_penel, false);
-    set_shown(pause_panel, false);
-    set_shown(level_fail_panel, true);
 }
 
 // The banner and an interstitial without date check, at a mission's end and at a pause.
@@ -467,6 +507,7 @@ void InGameGUI::battle_is_ended(bool status) {
     }
     remain_round = 0;
     game_data::Instance(world()).set_gameMode(0);
+    leave_play();
     start_sequence(show_battle_end_later());
 }
 

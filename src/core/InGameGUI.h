@@ -107,6 +107,9 @@ public:
     ObjectRef battle_win_text;
     ObjectRef battle_lost_text;
     ObjectRef battle_draw_text;
+    // What is shown only while the mission is played (the in-mission panel, the scope and the
+    // cross-hair); hidden for good at the end, so nothing can show them over the results.
+    ObjectRef play_layer;
 
     void add_score(int score_to_add);
     // Whether a press of the fire button may still shoot: not once a win or a loss (the
@@ -140,11 +143,19 @@ public:
 
     void awake() override;
     void start() override;
+    void on_destroy() override;
 
 private:
     struct LevelReward {
         int medic_packs = 0;
         int air_strikes = 0;
+    };
+    // The level's star goals as this mission ends: score, good shots, bonus bullets, time.
+    struct Goals {
+        bool score = false;
+        bool rings = false;
+        bool bullets = false;
+        bool time = false;
     };
 
     SettingsStore& store();
@@ -168,13 +179,18 @@ private:
     void score_battle_round(int score);
     Task hide_round_panels_later();
 
-    void finish_won_mission();
-    void finish_lost_mission();
+    // The outcome is decided: GameManager has one, whether or not its end has come yet.
+    bool outcome_decided();
+    void leave_play();
+    Goals goals_met() const;
     int mission_coins() const;
     // Works out the mission's coins into total_coins and adds them to the stored total.
     void bank_mission_coins();
+    // Stores what a won mission earns and returns the level reward granted with it.
+    LevelReward store_won_mission();
+    void show_won_mission(LevelReward reward);
     static LevelReward level_reward(int levels_unlocked);
-    Task grant_after_results(LevelReward reward);
+    Task show_reward_after_results(LevelReward reward);
     Task mark_ended_later();
     Task show_battle_end_later();
     void show_end_ads();
@@ -182,6 +198,7 @@ private:
 
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;
+    float level_star_time = 0.0f;
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),

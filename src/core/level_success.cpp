@@ -36,14 +36,14 @@ int stars_at(const std::string& digits, std::size_t position) {
     return (stored >= '0' && stored <= '9') ? stored - '0' : 0;
 }
 
-// A won level earns one star and one more for each other goal met, three at most.
-int count_stars(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached, bool is_time_saved) {
+}  // namespace
+
+int level_success::count_stars(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached,
+                               bool is_time_saved) {
     if (!is_score_reached) return 0;
     const int extra = int(is_more_rings_reached) + int(is_add_bullets_reached) + int(is_time_saved);
     return std::min(max_stars, 1 + extra);
 }
-
-}  // namespace
 
 void level_success::awake() {
     if (Object* sound = world().find_with_tag("interactive_sound")) sound_player = sound->ref();
@@ -95,14 +95,20 @@ void level_success::set_stars(int number_of_stars) {
         world().log().write("level_success: no settings store to keep stars in");
         return;
     }
+    if (stored_stars(*store, level_no) >= std::clamp(number_of_stars, 0, max_stars)) return;
+    store->update([&](SettingsStore::Editor& progress) { keep_best_stars(progress, level_no, number_of_stars); });
+}
+
+void level_success::keep_best_stars(SettingsStore::Editor& progress, int level_no, int number_of_stars) {
+    if (level_no < 1) return;
     const int stars = std::clamp(number_of_stars, 0, max_stars);
     const std::size_t position = star_position(level_no);
     const char* key = star_key(level_no);
 
-    std::string digits = store->get_string(key);
+    std::string digits = progress.get_string(key);
     if (digits.size() < star_string_length) digits.resize(star_string_length, '0');
     if (stars_at(digits, position) >= stars) return;
-    store->set_string(key, change_char_in_string(digits, static_cast<char>('0' + stars), static_cast<int>(position)));
+    progress.set_string(key, change_char_in_string(digits, static_cast<char>('0' + stars), static_cast<int>(position)));
 }
 
 int level_success::stored_stars(const SettingsStore& store, int level_no) {

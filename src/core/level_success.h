@@ -5,11 +5,10 @@
 
 #include "core/array_start_pos.h"
 #include "platform/engine/world.h"
+#include "platform/services/settings_store.h"
 #include "platform/ui/text.h"
 
 namespace bc {
-
-class SettingsStore;
 
 // The results panel of a won mission: the level's goals beside the score and the coins
 // earned; it also keeps the star strings up to date.
@@ -42,8 +41,13 @@ public:
                          bool is_time_saved, int total_score, int coins_earned);
     // Keeps the better of the stored digit of `level_no` and `number_of_stars` (0 to 3).
     void set_stars(int number_of_stars);
+    // The same as part of a larger update of the store.
+    static void keep_best_stars(SettingsStore::Editor& progress, int level_no, int number_of_stars);
     // The stars the star strings hold for `level_no`; 0 for a level never won or no level.
     static int stored_stars(const SettingsStore& store, int level_no);
+    // A won level earns one star and one more for each other goal met, three at most.
+    static int count_stars(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached,
+                           bool is_time_saved);
     static std::string change_char_in_string(std::string string_to_change, char char_to_insert, int pos_of_char);
 
     void awake() override;

@@ -1,11 +1,15 @@
-#include "app/game_session.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 
+#include "app/game_session.h"
 #include "app/options.h"
+#include "content/level_data.h"
+#include "core/GameManager.h"
 #include "platform/input/input.h"
 #include "platform/services/settings_store.h"
 #include "support/temp_dir.h"
@@ -13,8 +17,38 @@
 namespace bc {
 namespace {
 
+Options level_one_by_bot(const std::string& report) {
+    Options options;
+    options.headless = true;
+    options.level = 1;
+    options.seed = 1;
+    options.autoplay = 0.9f;
+    options.report = report;
+    return options;
+}
+
+// Steps the session until the mission's outcome is decided but not yet processed.
+bool play_until_outcome(GameSession& session) {
+    for (long frame = 0; frame < 20000; ++frame) {
+        session.before_frame();
+        session.world().step(1.0f / 60.0f);
+        session.after_frame();
+        Object* rules = session.world().find_with_tag("ingamegui");
+        const GameManager* manager = rules ? rules->get<GameManager>() : nullptr;
+        if (manager && manager->is_game_ended()) return true;
+    }
+    return false;
+}
+
+std::string file_text(const std::string& file) {
+    std::ifstream in(file);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // Without --level a script's times count from the start of the run.
-TEST(GameSessionTest, ScriptTimesCountFromTheStartOfTheRun) {
+TEST(GameSession, ScriptTimesCountFromTheStartOfTheRun) {
     test::TempDir dir;
     const auto script = dir.path() / "keys.txt";
     std::ofstream(script) << "1.0 keydown Z\n";
@@ -24,7 +58,8 @@ TEST(GameSessionTest, ScriptTimesCountFromTheStartOfTheRun) {
     options.script = script.string();
     SettingsStore store(SettingsStore::file_in(dir.path()));
     const LevelData levels = load_level_data(default_level_file());
-    GameSession session(options, store, levels);
+    std::ostringstream err;
+    GameSession session(options, store, levels, err);
     session.start();
     std::optional<double> held_at;
     for (int frame = 0; frame < 180 && !held_at; ++frame) {
@@ -37,6 +72,66 @@ TEST(GameSessionTest, ScriptTimesCountFromTheStartOfTheRun) {
     // Fed before the first frame that starts at 1.0 s or later, seen at its end.
     EXPECT_GE(*held_at, 1.0);
     EXPECT_LT(*held_at, 1.0 + 2.0 / 60.0);
+}
+
+// A run that stops while a won mission's end still waits for its delay: closing the window,
+// or a headless frame limit reached in those moments.
+TEST(GameSession, AWinWhoseEndStillWaitsIsStoredWhenTheRunStops) {
+    // Finished by the runner (the window closed, the frame limit), or only torn down.
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "torn down");
+        test::TempDir dir;
+        const std::string report = (dir.path() / "report.json").string();
+        const Options options = level_one_by_bot(report);
+        const LevelData levels = load_level_data(default_level_file());
+        std::ostringstream err;
+        {
+            SettingsStore store(SettingsStore::file_in(dir.path()));
+            std::optional<GameSession> session;
+            session.emplace(options, store, levels, err);
+            session->start();
+            ASSERT_TRUE(play_until_outcome(*session));
+            ASSERT_EQ(store.get_int("levels_unlocked"), 1);
+            if (finished) session->finish();
+            session.reset();
+        }
+        const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
+        EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
+        EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
+        EXPECT_EQ(on_disk.get_int("air_strike_count"), 3);
+        EXPECT_GT(on_disk.get_int("total_coins"), 10);
+        const std::string line = file_text(report);
+        if (finished) {
+            EXPECT_NE(line.find("\"won\":true"), std::string::npos) << line;
+            EXPECT_NE(line.find("\"stored\":true"), std::string::npos) << line;
+        }
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+TEST(GameSession, ResultsTheDiskRefusedAreSavedWhenRoomIsMadeBeforeTheRunStops) {
+    test::TempDir dir;
+    const Options options = level_one_by_bot("");
+    const LevelData levels = load_level_data(default_level_file());
+    std::ostringstream err;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    GameSession session(options, store, levels, err);
+    session.start();
+    ASSERT_TRUE(play_until_outcome(session));
+
+    // A folder where the store's journal goes makes every write fail, as a full disk does.
+    const std::filesystem::path journal = SettingsStore::file_in(dir.path()).string() + "-journal";
+    std::filesystem::create_directory(journal);
+    session.finish();
+    ASSERT_TRUE(store.pending());
+    EXPECT_NE(err.str().find("the results of level 1 could not be saved"), std::string::npos) << err.str();
+
+    std::filesystem::remove(journal);
+    session.finish();
+    EXPECT_FALSE(store.pending());
+    const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
+    EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
+    EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "content/level_data.h"
+#include "platform/services/settings_store.h"
 #include "support/temp_dir.h"
 #include "run_program_helper.h"
 
@@ -69,6 +74,32 @@ std::string write_miss_script(const test::TempDir& dir) {
     return file;
 }
 
+// Runs the program in a child process whose files may not grow past `limit` bytes, as on a
+// disk that is full; returns its exit status and what it printed on stderr.
+test::ProgramRun run_on_a_full_disk(rlim_t limit, std::vector<std::string> args) {
+    int ends[2];
+    if (pipe(ends) != 0) return {-1, "", "no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{limit, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(100);
+        const test::ProgramRun run = test::run_program_with(std::move(args));
+        if (write(ends[1], run.err.data(), run.err.size()) < 0) _exit(101);
+        _exit(run.status);
+    }
+    close(ends[1]);
+    test::ProgramRun run;
+    char buffer[512];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) run.err.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 TEST(HeadlessPlay, SkilledBotWinsEveryShippedLevel) {
     const int levels = shipped_levels();
     for (int seed : {1, 2, 3}) {
@@ -79,6 +110,7 @@ TEST(HeadlessPlay, SkilledBotWinsEveryShippedLevel) {
                 EXPECT_GE(result["score"].get<int>(), result["required_score"].get<int>());
                 EXPECT_GT(result["coins_earned"].get<int>(), 0);
                 EXPECT_GE(result["stars_stored"].get<int>(), 1);
+                EXPECT_TRUE(result.value("stored", false));
             }
         }
     }
@@ -116,6 +148,35 @@ TEST(HeadlessPlay, SameSeedAndInputGiveByteIdenticalReports) {
         ASSERT_FALSE(first.report.empty()) << first.err;
         EXPECT_EQ(first.report, second.report);
     }
+}
+
+}  // namespace
+}  // namespace bc
+
+namespace bc {
+namespace {
+
+TEST(HeadlessPlay, AFullDiskIsToldAndTheReportSaysTheResultsWereNotStored) {
+    test::TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    // A first run sets the store up while the disk still has room.
+    ASSERT_EQ(test::run_program_with({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data}).status, 0);
+    const auto report = (dir.path() / "report.json").string();
+    // Room for the report's line, none for the store's journal.
+    const test::ProgramRun run = run_on_a_full_disk(
+        4096, {"--headless", "--level", "1", "--seed", "1", "--data-dir", data, "--report", report, "--autoplay", "0.9"});
+
+    EXPECT_NE(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("could not be saved"), std::string::npos) << run.err;
+    std::ifstream in(report);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line)) << run.err;
+    const nlohmann::json result = nlohmann::json::parse(line);
+    EXPECT_TRUE(result.value("won", false)) << line;
+    EXPECT_FALSE(result.value("stored", true)) << line;
+    const SettingsStore on_disk(SettingsStore::file_in(data));
+    EXPECT_EQ(on_disk.get_int("levels_unlocked"), 1);
+    EXPECT_EQ(on_disk.get_int("total_coins"), 10);
 }
 
 }  // namespace

@@ -123,6 +123,27 @@ TEST(ProgramTest, BadCommandLinesFailWithAMessage) {
     }
 }
 
+TEST(ProgramTest, AReportFileThatCannotBeWrittenFailsTheRunAndNamesTheFile) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "occupied") << "a file where a folder should be";
+    const std::string under_a_file = (dir.path() / "occupied" / "report.json").string();
+    const struct {
+        std::string report;
+        bool headless;
+        bool runs;  // the file opens, and only writing to it fails
+    } cases[] = {{under_a_file, true, false}, {under_a_file, false, false}, {"/dev/full", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report + (c.headless ? " headless" : " windowed"));
+        std::vector<std::string> args{"--level", "1", "--autoplay", "0.9", "--seed", "1", "--data-dir",
+                                      (dir.path() / "data").string(), "--report", c.report};
+        if (c.headless) args.push_back("--headless");
+        const ProgramRun r = run_program_with(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.report), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("ran ") != std::string::npos, c.runs) << r.out;
+    }
+}
+
 TEST(ProgramTest, BrokenLevelFileStopsTheGameWithItsMessage) {
     test::TempDir data;
     test::TempDir progress;

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     options.window.fixed_step = 1.0f / 30.0f;
     options.window.frames = frame_limit;
     SettingsStore store(SettingsStore::file_in(argv[1]));
-    GameSession session(options, store, load_level_data(default_level_file()));
+    GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
     World& world = session.world();
     AutoplayBot bot(1.0f, options.seed);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combat/target_controller.h"
 #include "content/rifle_templates.h"
@@ -13,6 +14,8 @@
 #include "platform/media/camera.h"
 #include "platform/media/media.h"
 #include "platform/media/renderer.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/widget.h"
 #include "mission_fixture.h"
 
 namespace bc {
@@ -153,6 +156,71 @@ TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
     t.step();
     EXPECT_EQ(gui().Mode, 0) << "the pause panel's button resumes too";
     EXPECT_FALSE(gui().pause_panel->active_self());
+}
+
+TEST_F(MissionPlay, TheScopeAndItsSliderGoAtTheEndAndNothingBringsThemBack) {
+    tap_start();
+    ASSERT_TRUE(t.press("zoom_btn"));
+    t.step();
+    Object& scope = t.named("zoom_panel");
+    Object& slider = t.named("zoom_slider");
+    ASSERT_TRUE(scope.active_in_hierarchy());
+    shoot_first_board();
+    shoot_first_board();
+    t.step_seconds(3.0f);
+    ASSERT_TRUE(gui().level_success_panel->active_self());
+    EXPECT_FALSE(scope.active_in_hierarchy());
+    EXPECT_FALSE(slider.active_in_hierarchy());
+
+    // The rifle's scope key, and the guided shot putting its hidden panel back.
+    t.world().send_message(*t.world().find_with_tag("Player"), "zoom_pressed");
+    gui().ingame_penel->set_active(true);
+    t.step();
+    EXPECT_FALSE(scope.active_in_hierarchy());
+    EXPECT_FALSE(slider.active_in_hierarchy());
+    EXPECT_FALSE(gui().ingame_penel->active_in_hierarchy());
+}
+
+// Every widget drawn with the in-mission panel, the scope's slider and the bonus pop-ups,
+// except `own` and what lies inside it, and the backdrops they lie on.
+std::vector<const Widget*> widgets_beside(World& world, const Object& own) {
+    std::vector<const Widget*> out;
+    for (const auto& object : world.objects()) {
+        bool inside_own = false;
+        bool in_play = false;
+        for (const Object* up = object.get(); up; up = up->transform().parent()) {
+            inside_own = inside_own || up == &own;
+            in_play = in_play || up->name() == "ingame_penel" || up->name() == "zoom_panel" ||
+                      up->name() == "time_add_text_obj" || up->name() == "bullet_add_text_obj";
+        }
+        if (!in_play || inside_own) continue;
+        for (const Widget* w : object->get_all<Widget>()) {
+            const Rect r = w->world_rect();
+            const bool backdrop = (r.w >= Ui::design_width && r.h >= Ui::design_height) ||
+                                  w->object().name() == "zoom_panel" ||
+                                  w->object().name().rfind("scope_mask", 0) == 0;
+            if (!backdrop) out.push_back(w);
+        }
+    }
+    return out;
+}
+
+TEST_F(MissionPlay, ThePauseButtonSitsClearOfTheHudAndPauses) {
+    tap_start();
+    Object& button = t.named("pause_btn");
+    ASSERT_TRUE(button.active_in_hierarchy());
+    ASSERT_EQ(button.transform().parent(), gui().ingame_penel.get());
+    const Rect own = button.get<Widget>()->world_rect();
+    for (const Widget* other : widgets_beside(t.world(), button)) {
+        const Rect overlap = own.intersection(other->world_rect());
+        EXPECT_TRUE(overlap.w <= 0.0f || overlap.h <= 0.0f) << other->object().name();
+    }
+
+    ASSERT_TRUE(t.press(button));
+    t.step();
+    EXPECT_EQ(gui().Mode, 1);
+    EXPECT_TRUE(gui().pause_panel->active_self());
+    EXPECT_FALSE(button.active_in_hierarchy());
 }
 
 TEST_F(MissionPlay, TheRiflesAreDrawnByTheirOwnViewAloneAndEveryRifleSoundHasSamples) {

@@ -121,7 +121,7 @@ TEST(MissionRules, AWinPaysAndEarnsTheTimeStarForTheTimeLeftOnTheClock) {
     EXPECT_GT(stars_with_time_star, stars_without_time_star);
 }
 
-TEST(MissionRules, AFirstWinUnlocksTheNextLevelAndGrantsItsRewardOnceTheResultsHaveShown) {
+TEST(MissionRules, AFirstWinUnlocksTheNextLevelAndGrantsItsRewardWhosePopUpWaitsForTheResults) {
     struct Case {
         int level, unlocked_before, unlocked_after, medic_packs, air_strikes;
     };
@@ -145,14 +145,13 @@ TEST(MissionRules, AFirstWinUnlocksTheNextLevelAndGrantsItsRewardOnceTheResultsH
         s.t.step_seconds(1.6f);
         EXPECT_EQ(s.t.store().get_int("levels_unlocked"), c.unlocked_after);
         EXPECT_FALSE(level_success::is_effect_completed);
-        EXPECT_EQ(s.t.store().get_int("medic_pack_count"), 2) << "granted before the results panel was done";
-        EXPECT_FALSE(s.shown("reward_panel"));
+        EXPECT_EQ(s.t.store().get_int("medic_pack_count"), 2 + c.medic_packs);
+        EXPECT_EQ(s.t.store().get_int("air_strike_count"), 2 + c.air_strikes);
+        EXPECT_FALSE(s.shown("reward_panel")) << "the pop-up came before the results panel was done";
         EXPECT_EQ(s.display_log().count("check_rate_us"), 0);
 
         s.t.step_seconds(1.0f);  // the results panel's entry effect ends
         ASSERT_TRUE(level_success::is_effect_completed);
-        EXPECT_EQ(s.t.store().get_int("medic_pack_count"), 2 + c.medic_packs);
-        EXPECT_EQ(s.t.store().get_int("air_strike_count"), 2 + c.air_strikes);
         const bool rewarded = c.medic_packs + c.air_strikes > 0;
         EXPECT_EQ(s.shown("reward_panel"), rewarded);
         if (rewarded) {
