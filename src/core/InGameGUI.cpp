@@ -124,11 +124,6 @@ void InGameGUI::bullet_shooted() {
     refresh_display();
 }
 
-bool InGameGUI::may_fire() const {
-    const GameManager* gm = manager_script.get();
-    return !is_game_ended && !(gm && gm->is_game_ended());
-}
-
 void InGameGUI::add_score(int score_to_add) {
     if (is_game_ended) return;
     if (Object* popup = score_text_obj.get()) {
@@ -382,8 +377,8 @@ void InGameGUI::on_destroy() {
     }
 }
 
-bool InGameGUI::outcome_decided() {
-    const GameManager* gm = manager();
+bool InGameGUI::outcome_decided() const {
+    const GameManager* gm = manager_script.get();
     return is_game_ended || (gm && gm->is_game_ended());
 }
 

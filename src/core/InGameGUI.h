@@ -112,9 +112,9 @@ public:
     ObjectRef play_layer;
 
     void add_score(int score_to_add);
-    // Whether a press of the fire button may still shoot: not once a win or a loss (the
-    // clock's run-out among them) has been reported, while the end is on its way.
-    bool may_fire() const;
+    // A win or a loss (the clock's run-out among them) has been reported, whether or not its
+    // end has come yet: the fire button and the clock stop, and the mission no longer pauses.
+    bool outcome_decided() const;
     void bullet_shooted();
     // Early loss when no target is left.
     void check_targets_remain();
@@ -179,8 +179,6 @@ private:
     void score_battle_round(int score);
     Task hide_round_panels_later();
 
-    // The outcome is decided: GameManager has one, whether or not its end has come yet.
-    bool outcome_decided();
     void leave_play();
     Goals goals_met() const;
     int mission_coins() const;

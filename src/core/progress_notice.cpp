@@ -6,24 +6,13 @@ namespace bc {
 
 namespace {
 
-// The disk's reason in the store's account of a failed save ("... settings store FILE (disk I/O
-// error); ..."), or the whole account when it does not read that way.
-std::string save_reason(const SettingsStore& store) {
-    const std::string& problem = store.write_problem();
-    const std::string lead = store.file().string() + " (";
-    const std::size_t start = problem.find(lead);
-    const std::size_t end = start == std::string::npos ? start : problem.find("); ", start);
-    if (end == std::string::npos) return problem;
-    return problem.substr(start + lead.size(), end - start - lead.size());
-}
-
 std::string open_trouble_words(const SettingsStore& store) {
     return "Your saved progress had a problem when the game started: " + store.open_problem() + ".";
 }
 
 std::string save_trouble_words(const SettingsStore& store) {
-    return "Your progress could not be saved to " + store.file().string() + " (" + save_reason(store) +
-           "). The game keeps it while it runs and saves it at the next chance.";
+    return "Your progress could not be saved to " + store.file().string() + ": " + store.write_reason() +
+           ". The game keeps it while it runs and saves it at the next chance.";
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ void time_controller::on_enable() {
 }
 
 void time_controller::update() {
-    if (is_game_ended || shoot_pres || outcome_decided()) return;
+    if (is_game_ended || shoot_pres) return;
+    // The clock also stops once the mission's end has been triggered, so the time left at the
+    // winning shot is what the rewards see and a late time-out cannot undo a win.
+    if (const InGameGUI* gui = gui_script.get(); gui && gui->outcome_decided()) return;
     time_left -= world().time().delta;
     if (InGameGUI* gui = gui_script.get()) gui->update_time_gui(time_left);
     if (time_left > 0.0f) return;
@@ -35,12 +38,6 @@ void time_controller::update() {
         if (Object* button = shoot_btn.get(); button && button->active_self()) button->set_active(false);
     }
     is_game_ended = true;
-}
-
-bool time_controller::outcome_decided() const {
-    const InGameGUI* gui = gui_script.get();
-    const GameManager* manager = gui ? gui->manager_script.get() : nullptr;
-    return manager && manager->is_game_ended();
 }
 
 void time_controller::time_finished() {

@@ -35,10 +35,6 @@ public:
     void update() override;
 
 private:
-    // The clock also stops once the mission's end has been triggered, so the time left at
-    // the winning shot is what the rewards see and a late time-out cannot undo a win.
-    bool outcome_decided() const;
-
     bool is_game_ended = false;
     bool shoot_pres = false;
 };

@@ -76,7 +76,7 @@ bool Gun::ready_to_fire() const {
 // and a shot after the outcome is decided could still change it.
 bool Gun::mission_takes_shots() const {
     const InGameGUI* rules = gui_script.get();
-    return !rules || rules->may_fire();
+    return !rules || !rules->outcome_decided();
 }
 
 void Gun::Shoot() {

@@ -103,7 +103,8 @@ TEST(ProgressNotice, AFailedSaveIsToldWhileItWaitsAndGoesOnceSaved) {
     s.step();
     ASSERT_TRUE(s.shown("progress_notice_text"));
     EXPECT_TRUE(contains(s.text(), "could not be saved")) << s.text();
-    EXPECT_TRUE(contains(s.text(), "(disk I/O error)")) << s.text();
+    EXPECT_TRUE(contains(s.text(), s.store.write_reason())) << s.text();
+    EXPECT_TRUE(contains(s.text(), "input/output error")) << s.text();
     EXPECT_TRUE(contains(s.text(), s.store.file().string())) << s.text();
     EXPECT_FALSE(s.shown("progress_notice_ok")) << "it goes by itself once saved";
     EXPECT_TRUE(s.world.log().contains(s.store.write_problem()));

@@ -741,6 +741,7 @@ bool SettingsStore::update(const std::function<void(Editor&)>& edit) {
         return false;
     }
     write_problem_.clear();
+    write_reason_.clear();
     problem_ = open_problem_;
     return true;
 }
@@ -839,6 +840,7 @@ void SettingsStore::roll_back() {
 void SettingsStore::record_write_failure(const std::string& error) {
     std::string keys;
     for (const std::string& key : unsaved_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    write_reason_ = error;
     write_problem_ = "could not save " + keys + " to settings store " + file_.string() + ": " + error +
                      (db_ ? "; the changes are kept for this run and saved with the next write that succeeds"
                           : "; the changes last only this run");

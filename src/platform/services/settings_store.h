@@ -99,6 +99,8 @@ public:
     const std::vector<std::string>& repair_log() const { return repair_log_; }
     // Why the last write failed; empty once a write has succeeded.
     const std::string& write_problem() const { return write_problem_; }
+    // The disk's reason alone ("the disk is full", ...), for words shown to the player.
+    const std::string& write_reason() const { return write_reason_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -136,6 +138,7 @@ private:
     std::string open_problem_;
     std::vector<std::string> repair_log_;
     std::string write_problem_;
+    std::string write_reason_;
     std::string problem_;
 };
 
