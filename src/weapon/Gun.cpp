@@ -229,6 +229,13 @@ void Gun::show_bullets() {
 void Gun::Zoom() {
     Zooming = !Zooming;
     show_overlays(Zooming);
+    // During a bullet camera's flight its ride camera is the view: the scope picture would cover
+    // it. The flight is handed the scope, to show on arrival when the rifle is still zoomed.
+    if (!Zooming) return;
+    if (auto* flight = world().find_first<golden_effect_controller>()) {
+        flight->zoom_panel = zoom_panel;
+        set_shown(zoom_panel, false);
+    }
 }
 
 void Gun::show_overlays(bool zoomed) {

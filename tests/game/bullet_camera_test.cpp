@@ -594,6 +594,20 @@ TEST_F(FlightInMission, TheScopeComesBackOnArrivalOnlyIfTheRifleIsStillZoomed) {
     EXPECT_TRUE(cross_hair.active_self());
 }
 
+TEST_F(FlightInMission, RaisingTheScopeDuringTheFlightShowsItOnlyOnArrival) {
+    start();
+    Object& scope = t.named("zoom_panel");
+    aim(board());
+    fire();
+    ASSERT_TRUE(flying());
+    ASSERT_TRUE(t.press("zoom_btn"));
+    EXPECT_TRUE(Gun::Zooming);
+    EXPECT_FALSE(scope.active_self()) << "the scope picture would cover the ride camera's view";
+    ASSERT_TRUE(t.step_until([&] { return !flying() || scope.active_self(); }, 1200));
+    EXPECT_EQ(gui().current_score, 11) << "the scope came back before the flight arrived";
+    EXPECT_TRUE(scope.active_self());
+}
+
 TEST_F(FlightInMission, ResumeDuringTheFlightGoesBackToItsSlowMotion) {
     start();
     aim(board());
