@@ -145,6 +145,52 @@ TEST(EngineLifecycle, ActivationRunsEnableAndDisableWhereActiveInHierarchyChange
     }
 }
 
+// Every per-frame hook calls the base first, as overrides often do, then counts.
+class CallsTheBase : public Behaviour {
+public:
+    int fixed_updates = 0;
+    int updates = 0;
+    int late_updates = 0;
+    int guis = 0;
+
+    void fixed_update() override {
+        Behaviour::fixed_update();
+        ++fixed_updates;
+    }
+    void update() override {
+        Behaviour::update();
+        ++updates;
+    }
+    void late_update() override {
+        Behaviour::late_update();
+        ++late_updates;
+    }
+    void on_gui() override {
+        Behaviour::on_gui();
+        ++guis;
+    }
+};
+
+// Overrides nothing itself: its hooks are those of the class between it and Behaviour.
+class UpdatesThroughItsBase : public CallsTheBase {};
+
+TEST(EngineLifecycle, OverridesThatCallTheBaseHookStayInTheFrameLoop) {
+    TestWorld tw;
+    CallsTheBase* direct = nullptr;
+    UpdatesThroughItsBase* derived = nullptr;
+    tw.build([&](World& w) {
+        direct = &w.create("Direct").add<CallsTheBase>();
+        derived = &w.create("Derived").add<UpdatesThroughItsBase>();
+    });
+    tw.step(3, 0.02f);  // one fixed step a frame
+    for (const CallsTheBase* b : std::vector<const CallsTheBase*>{direct, derived}) {
+        EXPECT_EQ(b->fixed_updates, 3);
+        EXPECT_EQ(b->updates, 3);
+        EXPECT_EQ(b->late_updates, 3);
+        EXPECT_EQ(b->guis, 3);
+    }
+}
+
 TEST(EngineLifecycle, DisabledBehaviourAwakesButGetsNoEnableStartOrUpdates) {
     Calls calls;
     TestWorld tw;

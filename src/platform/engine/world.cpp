@@ -386,11 +386,11 @@ void World::run_pending_starts() {
 }
 
 template <class Hook>
-void World::run_hook(std::uint8_t skip_flag, Hook hook) {
+void World::run_hook(std::uint8_t hook_flag, Hook hook) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || (b->skip_ & skip_flag) || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
+        if (!b || !(b->hooks_ & hook_flag) || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
         hook(*b);
     }
 }
@@ -402,7 +402,7 @@ void World::run_fixed_steps() {
         fixed_accumulator_ -= time_.fixed_delta;
         time_.in_fixed_step = true;
         time_.delta = time_.fixed_delta;
-        run_hook(Behaviour::skip_fixed_update, [](Behaviour& b) { b.fixed_update(); });
+        run_hook(Behaviour::runs_fixed_update, [](Behaviour& b) { b.fixed_update(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this, time_.fixed_delta);
         time_.in_fixed_step = false;
         time_.delta = frame_delta;
@@ -552,15 +552,15 @@ void World::step(float real_dt) {
     run_pending_starts();
     run_fixed_steps();
     run_pending_starts();
-    run_hook(Behaviour::skip_update, [](Behaviour& b) { b.update(); });
+    run_hook(Behaviour::runs_update, [](Behaviour& b) { b.update(); });
     run_due_waits_and_calls();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_late_update(*this);
-    run_hook(Behaviour::skip_late_update, [](Behaviour& b) { b.late_update(); });
+    run_hook(Behaviour::runs_late_update, [](Behaviour& b) { b.late_update(); });
     run_due_removals();
     compact();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_gui(*this);
-    run_hook(Behaviour::skip_on_gui, [](Behaviour& b) { b.on_gui(); });
+    run_hook(Behaviour::runs_on_gui, [](Behaviour& b) { b.on_gui(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_gui(*this);
     advance_async_loads();
     switch_scene();

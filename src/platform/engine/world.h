@@ -173,7 +173,7 @@ private:
     void run_pending_starts();
     void run_fixed_steps();
     template <class Hook>
-    void run_hook(std::uint8_t skip_flag, Hook hook);
+    void run_hook(std::uint8_t hook_flag, Hook hook);
     void run_due_waits_and_calls();
     void run_due_removals();
     void resume(const std::shared_ptr<SequenceControl>& sequence, std::coroutine_handle<> handle);
