@@ -7,8 +7,9 @@ namespace bc {
 
 namespace {
 
-// Game time a single frame may feed the fixed steps, so a long stall cannot snowball.
-constexpr double max_fixed_time_per_frame = 1.0 / 3.0;
+// The longest frame game time follows: after a longer stall the game slows down instead of
+// jumping ahead, and the game clock and the fixed steps both see the capped time.
+constexpr float max_frame_time = 1.0f / 3.0f;
 constexpr double fixed_epsilon = 1e-7;
 // Frame times summed in float fall a hair short of a due time (50 frames of 0.02f make
 // 0.99999998 s); what is due this close to now is due now.
@@ -396,7 +397,7 @@ void World::run_hook(std::uint8_t hook_flag, Hook hook) {
 }
 
 void World::run_fixed_steps() {
-    fixed_accumulator_ += std::min(static_cast<double>(time_.delta), max_fixed_time_per_frame);
+    fixed_accumulator_ += time_.delta;
     const float frame_delta = time_.delta;
     while (fixed_accumulator_ + fixed_epsilon >= time_.fixed_delta) {
         fixed_accumulator_ -= time_.fixed_delta;
@@ -544,7 +545,7 @@ void World::switch_scene() {
 void World::step(float real_dt) {
     time_.unscaled_delta = real_dt;
     time_.real_now += real_dt;
-    time_.delta = real_dt * time_.scale;
+    time_.delta = std::min(real_dt, max_frame_time) * time_.scale;
     time_.now += time_.delta;
     ++time_.frame;
 

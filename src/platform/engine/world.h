@@ -106,7 +106,7 @@ public:
     // Frames a background load takes to reach 0.9.
     void set_async_load_frames(int frames) { async_load_frames_ = std::max(1, frames); }
 
-    // One frame of `real_dt` seconds of real time.
+    // One frame of `real_dt` seconds of real time; game time follows at most 1/3 s of it.
     void step(float real_dt);
 
     template <class T>
