@@ -11,6 +11,7 @@ namespace bc {
 namespace {
 
 using test::Calls;
+using test::GuiRecorder;
 using test::Recorder;
 using test::TestWorld;
 
@@ -75,6 +76,35 @@ TEST(EngineDestroy, ObjectDestroyedInUpdateStillGetsThatFramesLateUpdate) {
                             "bullet:on_disable", "bullet:on_destroy"}));
     EXPECT_EQ(tw.world().find("Bullet"), nullptr);
     ASSERT_NE(tw.world().find("Other"), nullptr);
+}
+
+// Destroys its own object from on_gui once told to.
+class GuiSelfDestroyer : public GuiRecorder {
+public:
+    using GuiRecorder::GuiRecorder;
+    bool armed = false;
+    void on_gui() override {
+        GuiRecorder::on_gui();
+        if (armed) world().destroy(object());
+    }
+};
+
+TEST(EngineDestroy, ObjectDestroyedInOnGuiIsRemovedAtTheEndOfThatFrame) {
+    Calls calls;
+    TestWorld tw;
+    GuiSelfDestroyer* doomed = nullptr;
+    tw.build([&](World& w) {
+        doomed = &w.create("Doomed").add<GuiSelfDestroyer>(calls, "doomed");
+        w.create("Other").add<GuiRecorder>(calls, "other");
+    });
+    tw.step();
+    const ObjectRef handle = doomed->object().ref();
+    doomed->armed = true;
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"doomed:update", "other:update", "doomed:late_update", "other:late_update", "doomed:on_gui",
+                            "other:on_gui", "doomed:on_disable", "doomed:on_destroy"}));
+    EXPECT_FALSE(handle);
 }
 
 TEST(EngineDestroy, OnlyHooksThatMatchWhatTheObjectWentThroughRun) {

@@ -12,6 +12,7 @@ namespace bc {
 namespace {
 
 using test::Calls;
+using test::GuiRecorder;
 using test::Recorder;
 using test::TestWorld;
 
@@ -36,13 +37,6 @@ TEST(EngineLifecycle, SceneLoadWakesEachBehaviourAndStartsAllBeforeTheFirstUpdat
     tw.step();
     EXPECT_EQ(calls, (Calls{"a1:update", "a2:update", "b:update", "a1:late_update", "a2:late_update", "b:late_update"}));
 }
-
-// Records on_gui too, to show where it falls in the frame.
-class GuiRecorder : public Recorder {
-public:
-    using Recorder::Recorder;
-    void on_gui() override { record("on_gui"); }
-};
 
 TEST(EngineLifecycle, OneFrameRunsFixedStepsThenUpdateThenLateUpdateThenGui) {
     Calls calls;

@@ -558,13 +558,14 @@ void World::step(float real_dt) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_late_update(*this);
     run_hook(Behaviour::runs_late_update, [](Behaviour& b) { b.late_update(); });
     run_due_removals();
-    compact();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_gui(*this);
     run_hook(Behaviour::runs_on_gui, [](Behaviour& b) { b.on_gui(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_gui(*this);
+    run_due_removals();  // what on_gui destroyed goes at the end of this frame too
     advance_async_loads();
     switch_scene();
+    compact();
 }
 
 }  // namespace bc
