@@ -107,6 +107,30 @@ TEST(EngineDestroy, ObjectDestroyedInOnGuiIsRemovedAtTheEndOfThatFrame) {
     EXPECT_FALSE(handle);
 }
 
+// Each time it goes, leaves a copy of itself that it destroys at once.
+class EndlessHeir : public Behaviour {
+public:
+    explicit EndlessHeir(int& made) : made_(made) {}
+    void on_destroy() override {
+        ++made_;
+        world().destroy(world().create("Heir").add<EndlessHeir>(made_).object());
+    }
+
+private:
+    int& made_;
+};
+
+TEST(EngineDestroy, RemovalsThatKeepMakingNewOnesHoldUpNeitherAFrameNorTheWorldsEnd) {
+    int made = 0;
+    TestWorld tw;
+    Object* first = nullptr;
+    tw.build([&](World& w) { first = &w.create("Heir").add<EndlessHeir>(made).object(); });
+    tw.world().destroy(*first);
+    tw.step(3);
+    EXPECT_EQ(made, 6) << "objects made while removals run go in the next round of removals";
+    EXPECT_EQ(tw.world().objects().size(), 1u);
+}
+
 TEST(EngineDestroy, OnlyHooksThatMatchWhatTheObjectWentThroughRun) {
     struct Case {
         const char* what;

@@ -64,6 +64,46 @@ TEST(EngineScenes, LoadByNameOrIndexHappensAtTheEndOfTheFrameAndKeepsOnlyKeptObj
     }
 }
 
+// Leaves things behind while its scene goes: an object from on_disable, a template instance,
+// a child of its own object and an object kept across scenes from on_destroy.
+class LeavesThingsBehind : public Behaviour {
+public:
+    explicit LeavesThingsBehind(Calls& calls) : calls_(calls) {}
+    void on_disable() override { world().create("MadeInOnDisable").add<Recorder>(calls_, "made"); }
+    void on_destroy() override {
+        world().instantiate("left", Vec3(0.0f), math::identity());
+        world().create("MadeUnderTheLeaver", &object()).add<Recorder>(calls_, "child");
+        Object& kept = world().create("KeptFromOnDestroy");
+        kept.keep_across_scenes();
+        kept.add<Recorder>(calls_, "kept");
+    }
+
+private:
+    Calls& calls_;
+};
+
+TEST(EngineScenes, ObjectsMadeWhileTheOldSceneIsTornDownGoWithIt) {
+    TwoScenes s;
+    World& w = s.tw.world();
+    w.templates().add("left", [&](World& world) -> Object& {
+        Object& o = world.create("Left");
+        o.add<Recorder>(s.calls, "left");
+        return o;
+    });
+    w.create("Leaver").add<LeavesThingsBehind>(s.calls);
+    s.tw.step();
+    s.calls.clear();
+
+    w.load_scene("two");
+    s.tw.step();
+    std::vector<std::string> names;
+    for (const auto& o : w.objects()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Keeper", "KeeperChild", "KeptFromOnDestroy", "Second"}));
+    // What is made for a scene on its way out is never woken, so it goes without hooks of its own.
+    EXPECT_EQ(s.calls, (Calls{"first:update", "first:late_update", "first:on_disable", "first:on_destroy", "kept:awake",
+                              "kept:on_enable", "second:awake", "second:on_enable"}));
+}
+
 TEST(EngineScenes, UnknownSceneIsLoggedAndTheCurrentOneStays) {
     TwoScenes s;
     World& w = s.tw.world();

@@ -21,7 +21,7 @@ World::World(std::uint64_t seed) : random_(seed) {}
 
 World::~World() {
     // Behaviours may talk to systems while they go, so objects leave before systems.
-    while (!objects_.empty()) destroy_now(*objects_.front());
+    remove_roots(false);
     frame_waits_.clear();
     game_queue_.clear();
     real_queue_.clear();
@@ -178,6 +178,14 @@ void World::remove_object(Object& object) {
             if (!c->removed_) remove_behaviour(*c);
         }
     }
+    // Children the hooks made under the leaving objects go with them.
+    for (Object* o : subtree) {
+        std::vector<ObjectRef> kids;
+        for (Object* kid : o->transform().children()) kids.push_back(kid->ref());
+        for (const ObjectRef& kid : kids) {
+            if (Object* k = kid.get(); k && !k->removal_started_) remove_object(*k);
+        }
+    }
     object.transform().set_parent(nullptr, false);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Object* o = *it;
@@ -187,6 +195,23 @@ void World::remove_object(Object& object) {
         objects_.erase(pos);
         owned.reset();
     }
+}
+
+void World::remove_roots(bool keep_kept) {
+    // What on_disable and on_destroy make meanwhile goes too. It is built but not woken, so it
+    // goes without hooks and cannot make more: the teardown always ends.
+    begin_build();
+    for (;;) {
+        std::vector<ObjectRef> leaving;
+        for (const auto& o : objects_) {
+            if (!o->transform().parent() && !(keep_kept && o->survives_scene_loads())) leaving.push_back(o->ref());
+        }
+        if (leaving.empty()) break;
+        for (const ObjectRef& ref : leaving) {
+            if (Object* o = ref.get()) destroy_now(*o);
+        }
+    }
+    end_build();
 }
 
 void World::remove_behaviour(Behaviour& b) {
@@ -510,15 +535,7 @@ void World::load_scene_now(std::string_view name) {
         log_.write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
-    std::vector<Object*> leaving;
-    for (auto& o : objects_) {
-        if (!o->transform().parent() && !o->survives_scene_loads()) leaving.push_back(o.get());
-    }
-    std::vector<ObjectRef> refs;
-    for (Object* o : leaving) refs.push_back(o->ref());
-    for (auto& r : refs) {
-        if (Object* o = r.get()) destroy_now(*o);
-    }
+    remove_roots(true);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_unloaded(*this);
     compact();
     time_.scale = 1.0f;

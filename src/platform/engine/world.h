@@ -167,6 +167,8 @@ private:
     void disable_behaviour(Behaviour& b);
     void activation_changed(Object& root, bool now_active);
     void remove_object(Object& object);
+    // Removes every root object, but those kept across scene loads when `keep_kept` is set.
+    void remove_roots(bool keep_kept);
     void remove_behaviour(Behaviour& b);
     void stop_sequences_of(Object& object);
 
