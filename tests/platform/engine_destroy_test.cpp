@@ -107,6 +107,45 @@ TEST(EngineDestroy, ObjectDestroyedInOnGuiIsRemovedAtTheEndOfThatFrame) {
     EXPECT_FALSE(handle);
 }
 
+// On its way out, destroys another object from on_disable and another behaviour from on_destroy.
+class TakesOthersAlong : public GuiRecorder {
+public:
+    using GuiRecorder::GuiRecorder;
+    ObjectRef object_to_take;
+    Ref<Behaviour> behaviour_to_take;
+    void on_disable() override {
+        GuiRecorder::on_disable();
+        if (Object* o = object_to_take.get()) world().destroy(*o);
+    }
+    void on_destroy() override {
+        GuiRecorder::on_destroy();
+        if (Behaviour* b = behaviour_to_take.get()) world().destroy(*b);
+    }
+};
+
+TEST(EngineDestroy, WhatARemovalsHooksDestroyGoesInTheSameRemovals) {
+    Calls calls;
+    TestWorld tw;
+    TakesOthersAlong* first = nullptr;
+    tw.build([&](World& w) {
+        first = &w.create("First").add<TakesOthersAlong>(calls, "first");
+        Object& taken = w.create("Taken");
+        taken.add<GuiRecorder>(calls, "taken");
+        Object& shared = w.create("Shared");
+        GuiRecorder& taken_behaviour = shared.add<GuiRecorder>(calls, "taken_behaviour");
+        shared.add<GuiRecorder>(calls, "kept");
+        first->object_to_take = taken.ref();
+        first->behaviour_to_take = taken_behaviour.ref<Behaviour>();
+    });
+    tw.step();
+    tw.world().destroy(first->object());
+    calls.clear();
+    tw.step();
+    std::erase_if(calls, [](const std::string& c) { return c.find("update") != std::string::npos; });
+    EXPECT_EQ(calls, (Calls{"first:on_disable", "first:on_destroy", "taken:on_disable", "taken:on_destroy",
+                            "taken_behaviour:on_disable", "taken_behaviour:on_destroy", "kept:on_gui"}));
+}
+
 // Each time it goes, leaves a copy of itself that it destroys at once.
 class EndlessHeir : public Behaviour {
 public:

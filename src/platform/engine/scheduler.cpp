@@ -12,9 +12,19 @@ bool is_removal(Scheduler::Kind kind) {
 
 void Scheduler::add(double due, std::uint64_t serial, Entry entry) { entries_.emplace(std::make_pair(due, serial), std::move(entry)); }
 
-std::optional<Scheduler::Entry> Scheduler::pop_due(double now, std::uint64_t cutoff, bool removals) {
+std::optional<Scheduler::Entry> Scheduler::pop_due(double now, std::uint64_t cutoff) {
     for (auto it = entries_.begin(); it != entries_.end() && it->first.first <= now; ++it) {
-        if (it->first.second >= cutoff || is_removal(it->second.kind) != removals) continue;
+        if (it->first.second >= cutoff || is_removal(it->second.kind)) continue;
+        Entry e = std::move(it->second);
+        entries_.erase(it);
+        return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<Scheduler::Entry> Scheduler::pop_due_removal(double now, const std::function<bool(const Entry&)>& ready) {
+    for (auto it = entries_.begin(); it != entries_.end() && it->first.first <= now; ++it) {
+        if (!is_removal(it->second.kind) || !ready(it->second)) continue;
         Entry e = std::move(it->second);
         entries_.erase(it);
         return e;

@@ -32,8 +32,10 @@ public:
 
     // `serial` is the world-wide order of making; entries made later never run before earlier ones due at the same time.
     void add(double due, std::uint64_t serial, Entry entry);
-    // The earliest entry due by `now` made before `cutoff`, of removals or of the other kinds.
-    std::optional<Entry> pop_due(double now, std::uint64_t cutoff, bool removals);
+    // The earliest delayed call or timed wait due by `now` made before `cutoff`.
+    std::optional<Entry> pop_due(double now, std::uint64_t cutoff);
+    // The earliest removal due by `now` that `ready` lets go now.
+    std::optional<Entry> pop_due_removal(double now, const std::function<bool(const Entry&)>& ready);
     void remove_if(const std::function<bool(const Entry&)>& predicate);
     bool any_of(const std::function<bool(const Entry&)>& predicate) const;
     std::size_t size() const { return entries_.size(); }

@@ -456,7 +456,7 @@ void World::run_due_waits_and_calls() {
     std::sort(frame_waits_.begin(), frame_waits_.end(),
               [](const FrameWait& a, const FrameWait& b) { return a.serial < b.serial; });
 
-    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff, false)) {
+    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff)) {
         if (e->kind == Scheduler::Kind::Resume) {
             if (e->sequence) resume(e->sequence, e->handle);
         } else if (Behaviour* b = e->behaviour.get()) {
@@ -465,14 +465,21 @@ void World::run_due_waits_and_calls() {
             }
         }
     }
-    while (auto e = real_queue_.pop_due(time_.real_now + due_tolerance, cutoff, false)) {
+    while (auto e = real_queue_.pop_due(time_.real_now + due_tolerance, cutoff)) {
         if (e->sequence) resume(e->sequence, e->handle);
     }
 }
 
 void World::run_due_removals() {
-    const std::uint64_t cutoff = serial_ + 1;
-    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff, true)) {
+    // What the hooks of a removal destroy goes in the same pass. What is made during the pass
+    // waits for the next one, so a pass always ends.
+    const std::uint64_t first_new = serial_ + 1;
+    const auto made_before = [first_new](const Scheduler::Entry& e) {
+        if (const Object* o = e.object.get()) return o->serial() < first_new;
+        if (const Behaviour* b = e.behaviour.get()) return b->serial_ < first_new;
+        return true;  // already gone: the entry only needs dropping
+    };
+    while (auto e = game_queue_.pop_due_removal(time_.now + due_tolerance, made_before)) {
         if (e->kind == Scheduler::Kind::RemoveObject) {
             if (Object* o = e->object.get()) destroy_now(*o);
         } else if (Behaviour* b = e->behaviour.get()) {
