@@ -23,8 +23,7 @@ World::~World() {
     // Behaviours may talk to systems while they go, so objects leave before systems.
     remove_roots(false);
     frame_waits_.clear();
-    game_queue_.clear();
-    real_queue_.clear();
+    queue_.clear();
 }
 
 void World::end_build() {
@@ -142,14 +141,14 @@ void World::destroy(Object& object, float delay) {
     Scheduler::Entry e;
     e.kind = Scheduler::Kind::RemoveObject;
     e.object = object.ref();
-    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+    queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::destroy(Behaviour& behaviour, float delay) {
     Scheduler::Entry e;
     e.kind = Scheduler::Kind::RemoveBehaviour;
     e.behaviour = behaviour.ref<Behaviour>();
-    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+    queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::destroy_now(Object& object) {
@@ -293,22 +292,22 @@ void World::invoke(Behaviour& target, Msg name, float delay) {
     e.behaviour = target.ref<Behaviour>();
     e.hash = name.hash;
     e.name = std::string(name.name);
-    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+    queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::cancel_invoke(Behaviour& target, Msg name) {
-    game_queue_.remove_if([&](const Scheduler::Entry& e) {
+    queue_.remove_if([&](const Scheduler::Entry& e) {
         return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
     });
 }
 
 void World::cancel_invoke(Behaviour& target) {
-    game_queue_.remove_if(
+    queue_.remove_if(
         [&](const Scheduler::Entry& e) { return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target; });
 }
 
 bool World::is_invoking(const Behaviour& target, Msg name) const {
-    return game_queue_.any_of([&](const Scheduler::Entry& e) {
+    return queue_.any_of([&](const Scheduler::Entry& e) {
         return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
     });
 }
@@ -367,7 +366,7 @@ void wait_game_seconds(SequenceControl& c, std::coroutine_handle<> h, float seco
     e.sequence = c.shared_from_this();
     e.handle = h;
     World& w = *c.world;
-    w.game_queue_.add(w.time_.now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
+    w.queue_.add(Scheduler::Clock::Game, w.time_.now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
 }
 
 void wait_real_seconds(SequenceControl& c, std::coroutine_handle<> h, float seconds) {
@@ -377,7 +376,7 @@ void wait_real_seconds(SequenceControl& c, std::coroutine_handle<> h, float seco
     e.sequence = c.shared_from_this();
     e.handle = h;
     World& w = *c.world;
-    w.real_queue_.add(w.time_.real_now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
+    w.queue_.add(Scheduler::Clock::Real, w.time_.real_now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
 }
 
 void wait_next_frame(SequenceControl& c, std::coroutine_handle<> h) {
@@ -456,7 +455,10 @@ void World::run_due_waits_and_calls() {
     std::sort(frame_waits_.begin(), frame_waits_.end(),
               [](const FrameWait& a, const FrameWait& b) { return a.serial < b.serial; });
 
-    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff)) {
+    const Scheduler::FrameSpan game{frame_start_.now, time_.now - frame_start_.now, time_.now + due_tolerance};
+    const Scheduler::FrameSpan real{frame_start_.real_now, time_.real_now - frame_start_.real_now,
+                                    time_.real_now + due_tolerance};
+    while (auto e = queue_.pop_due(game, real, cutoff)) {
         if (e->kind == Scheduler::Kind::Resume) {
             if (e->sequence) resume(e->sequence, e->handle);
         } else if (Behaviour* b = e->behaviour.get()) {
@@ -464,9 +466,6 @@ void World::run_due_waits_and_calls() {
                 log_.write("Invoke " + e->name + " has no receiver on " + b->class_name());
             }
         }
-    }
-    while (auto e = real_queue_.pop_due(time_.real_now + due_tolerance, cutoff)) {
-        if (e->sequence) resume(e->sequence, e->handle);
     }
 }
 
@@ -479,7 +478,7 @@ void World::run_due_removals() {
         if (const Behaviour* b = e.behaviour.get()) return b->serial_ < first_new;
         return true;  // already gone: the entry only needs dropping
     };
-    while (auto e = game_queue_.pop_due_removal(time_.now + due_tolerance, made_before)) {
+    while (auto e = queue_.pop_due_removal(time_.now + due_tolerance, made_before)) {
         if (e->kind == Scheduler::Kind::RemoveObject) {
             if (Object* o = e->object.get()) destroy_now(*o);
         } else if (Behaviour* b = e->behaviour.get()) {
@@ -567,6 +566,7 @@ void World::switch_scene() {
 }
 
 void World::step(float real_dt) {
+    frame_start_ = time_;
     time_.unscaled_delta = real_dt;
     time_.real_now += real_dt;
     time_.delta = std::min(real_dt, max_frame_time) * time_.scale;

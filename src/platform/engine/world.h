@@ -195,8 +195,8 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
     bool needs_compact_ = false;
-    Scheduler game_queue_;
-    Scheduler real_queue_;
+    Scheduler queue_;
+    Time frame_start_;  // the clocks as this frame began
     std::vector<FrameWait> frame_waits_;
     double fixed_accumulator_ = 0.0;
     SceneRegistry scenes_;
