@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,22 @@ TEST(EngineLifecycle, OverridesThatCallTheBaseHookStayInTheFrameLoop) {
         EXPECT_EQ(b->late_updates, 3);
         EXPECT_EQ(b->guis, 3);
     }
+}
+
+// Tries to run a frame from inside one.
+class Restepper : public Behaviour {
+public:
+    void update() override { world().step(0.02f); }
+};
+
+TEST(EngineLifecycle, AFrameCannotBeRunFromInsideAFrame) {
+    TestWorld tw;
+    tw.build([](World& w) { w.create("Restepper").add<Restepper>(); });
+    EXPECT_THROW(tw.step(), std::logic_error);
+    EXPECT_EQ(tw.world().time().frame, 1);
+    tw.world().objects().front()->set_active(false);
+    tw.step();
+    EXPECT_EQ(tw.world().time().frame, 2) << "the refusal leaves the world able to go on";
 }
 
 TEST(EngineLifecycle, DisabledBehaviourAwakesButGetsNoEnableStartOrUpdates) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace bc {
 
@@ -14,6 +15,18 @@ constexpr double fixed_epsilon = 1e-7;
 // Frame times summed in float fall a hair short of a due time (50 frames of 0.02f make
 // 0.99999998 s); what is due this close to now is due now.
 constexpr double due_tolerance = 1e-5;
+
+// Holds a flag up for as long as it lives, also when an exception leaves the scope.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -487,6 +500,8 @@ void World::run_due_removals() {
     }
 }
 
+// Only the end of a frame calls this, when no loop over behaviours or components is running:
+// elsewhere those lists only grow, and removed entries stay as gaps.
 void World::compact() {
     if (!needs_compact_) return;
     std::erase(behaviours_, nullptr);
@@ -541,9 +556,10 @@ void World::load_scene_now(std::string_view name) {
         log_.write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
+    // The lists of behaviours and components are left as they are: this may run inside a hook,
+    // while a loop walks them. The frame's end compacts them.
     remove_roots(true);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_unloaded(*this);
-    compact();
     time_.scale = 1.0f;
     scene_name_ = std::string(name);
     for (auto& load : async_loads_) {
@@ -566,6 +582,8 @@ void World::switch_scene() {
 }
 
 void World::step(float real_dt) {
+    if (in_step_) throw std::logic_error("World::step called from inside a frame");
+    const Raised in_step(in_step_);
     frame_start_ = time_;
     time_.unscaled_delta = real_dt;
     time_.real_now += real_dt;

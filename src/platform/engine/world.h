@@ -107,6 +107,7 @@ public:
     void set_async_load_frames(int frames) { async_load_frames_ = std::max(1, frames); }
 
     // One frame of `real_dt` seconds of real time; game time follows at most 1/3 s of it.
+    // Throws std::logic_error when called from inside a frame.
     void step(float real_dt);
 
     template <class T>
@@ -195,6 +196,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
     bool needs_compact_ = false;
+    bool in_step_ = false;
     Scheduler queue_;
     Time frame_start_;  // the clocks as this frame began
     std::vector<FrameWait> frame_waits_;
