@@ -273,15 +273,16 @@ TEST_P(SceneSwitchMidFrame, LoadSceneNowLeavesTheRestOfTheFrameIntact) {
     const auto hooks = [](const HookCounter* c) {
         return std::array{c->fixed_updates, c->updates, c->late_updates, c->guis};
     };
-    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [&](const HookCounter* k) { return hooks(k) != std::array{4, 4, 4, 4}; }), 0)
-        << "kept behaviours that missed a hook or had one twice";
+    const auto off = [&](const std::vector<HookCounter*>& counters, std::array<int, 4> expected) {
+        return std::count_if(counters.begin(), counters.end(), [&](const HookCounter* c) { return hooks(c) != expected; });
+    };
+    EXPECT_EQ(off(kept, {4, 4, 4, 4}), 0) << "kept behaviours that missed a hook or had one twice";
     ASSERT_EQ(arrivals.size(), static_cast<std::size_t>(count));
     const HookCounter* first = arrivals.front();
     EXPECT_GE(first->updates, 1);
     EXPECT_EQ(first->late_updates, first->updates);
     EXPECT_EQ(first->guis, first->updates);
-    EXPECT_EQ(std::count_if(arrivals.begin(), arrivals.end(), [&](const HookCounter* a) { return hooks(a) != hooks(first); }), 0)
-        << "behaviours of the new scene out of step with each other";
+    EXPECT_EQ(off(arrivals, hooks(first)), 0) << "behaviours of the new scene out of step with each other";
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineScenes, SceneSwitchMidFrame,

@@ -104,7 +104,8 @@ TEST(EngineTime, ALongFrameAdvancesGameTimeByAtMostAThirdOfASecondAndTheFixedSte
         tw.set_time_scale(k.scale);
         tw.step(k.frames, k.frame_time);
         const Time& t = tw.world().time();
-        EXPECT_NEAR(t.now, k.game_seconds, 1e-5) << "scale " << k.scale << ", " << k.frames << " frames of " << k.frame_time;
+        EXPECT_NEAR(t.now, k.game_seconds, 1e-5)
+            << "scale " << k.scale << ", " << k.frames << " frames of " << k.frame_time;
         EXPECT_NEAR(t.delta, k.game_seconds / k.frames, 1e-5) << k.scale;
         EXPECT_NEAR(t.real_now, k.frames * k.frame_time, 1e-5) << "real time is not capped";
         EXPECT_FLOAT_EQ(t.unscaled_delta, k.frame_time);

@@ -86,10 +86,18 @@ private:
     static constexpr std::uint8_t overridden_hooks() {
         using Base = void (Behaviour::*)();
         std::uint8_t hooks = 0;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::fixed_update), Base>; }) hooks |= runs_fixed_update;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Base>; }) hooks |= runs_update;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::late_update), Base>; }) hooks |= runs_late_update;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::on_gui), Base>; }) hooks |= runs_on_gui;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::fixed_update), Base>; }) {
+            hooks |= runs_fixed_update;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Base>; }) {
+            hooks |= runs_update;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::late_update), Base>; }) {
+            hooks |= runs_late_update;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::on_gui), Base>; }) {
+            hooks |= runs_on_gui;
+        }
         return hooks;
     }
 
