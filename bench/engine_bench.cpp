@@ -75,6 +75,29 @@ void frame_of_1000(benchmark::State& state) {
 BENCHMARK(frame_of_1000<Mover>)->Name("frame_of_1000_updating_behaviours");
 BENCHMARK(frame_of_1000<Idle>)->Name("frame_of_1000_behaviours_overriding_nothing");
 
+// Waits a little game time, then a little real time, for ever: every frame ends one wait of each clock.
+class Alternator : public Behaviour {
+public:
+    void start() override { start_sequence(alternate()); }
+
+private:
+    Task alternate() {
+        for (;;) {
+            co_await wait_seconds{0.01f};
+            co_await wait_real_seconds{0.01f};
+        }
+    }
+};
+
+void frame_of_1000_sequences_waiting_on_both_clocks(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 1000; ++i) world.create("Object " + std::to_string(i)).add<Alternator>();
+    world.step(1.0f / 60.0f);
+    for (auto _ : state) world.step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(frame_of_1000_sequences_waiting_on_both_clocks);
+
 }  // namespace
 }  // namespace bc
 

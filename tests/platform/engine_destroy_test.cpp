@@ -11,6 +11,7 @@ namespace bc {
 namespace {
 
 using test::Calls;
+using test::GuiRecorder;
 using test::Recorder;
 using test::TestWorld;
 
@@ -75,6 +76,98 @@ TEST(EngineDestroy, ObjectDestroyedInUpdateStillGetsThatFramesLateUpdate) {
                             "bullet:on_disable", "bullet:on_destroy"}));
     EXPECT_EQ(tw.world().find("Bullet"), nullptr);
     ASSERT_NE(tw.world().find("Other"), nullptr);
+}
+
+// Destroys its own object from on_gui once told to.
+class GuiSelfDestroyer : public GuiRecorder {
+public:
+    using GuiRecorder::GuiRecorder;
+    bool armed = false;
+    void on_gui() override {
+        GuiRecorder::on_gui();
+        if (armed) world().destroy(object());
+    }
+};
+
+TEST(EngineDestroy, ObjectDestroyedInOnGuiIsRemovedAtTheEndOfThatFrame) {
+    Calls calls;
+    TestWorld tw;
+    GuiSelfDestroyer* doomed = nullptr;
+    tw.build([&](World& w) {
+        doomed = &w.create("Doomed").add<GuiSelfDestroyer>(calls, "doomed");
+        w.create("Other").add<GuiRecorder>(calls, "other");
+    });
+    tw.step();
+    const ObjectRef handle = doomed->object().ref();
+    doomed->armed = true;
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"doomed:update", "other:update", "doomed:late_update", "other:late_update", "doomed:on_gui",
+                            "other:on_gui", "doomed:on_disable", "doomed:on_destroy"}));
+    EXPECT_FALSE(handle);
+}
+
+// On its way out, destroys another object from on_disable and another behaviour from on_destroy.
+class TakesOthersAlong : public GuiRecorder {
+public:
+    using GuiRecorder::GuiRecorder;
+    ObjectRef object_to_take;
+    Ref<Behaviour> behaviour_to_take;
+    void on_disable() override {
+        GuiRecorder::on_disable();
+        if (Object* o = object_to_take.get()) world().destroy(*o);
+    }
+    void on_destroy() override {
+        GuiRecorder::on_destroy();
+        if (Behaviour* b = behaviour_to_take.get()) world().destroy(*b);
+    }
+};
+
+TEST(EngineDestroy, WhatARemovalsHooksDestroyGoesInTheSameRemovals) {
+    Calls calls;
+    TestWorld tw;
+    TakesOthersAlong* first = nullptr;
+    tw.build([&](World& w) {
+        first = &w.create("First").add<TakesOthersAlong>(calls, "first");
+        Object& taken = w.create("Taken");
+        taken.add<GuiRecorder>(calls, "taken");
+        Object& shared = w.create("Shared");
+        GuiRecorder& taken_behaviour = shared.add<GuiRecorder>(calls, "taken_behaviour");
+        shared.add<GuiRecorder>(calls, "kept");
+        first->object_to_take = taken.ref();
+        first->behaviour_to_take = taken_behaviour.ref<Behaviour>();
+    });
+    tw.step();
+    tw.world().destroy(first->object());
+    calls.clear();
+    tw.step();
+    std::erase_if(calls, [](const std::string& c) { return c.find("update") != std::string::npos; });
+    EXPECT_EQ(calls, (Calls{"first:on_disable", "first:on_destroy", "taken:on_disable", "taken:on_destroy",
+                            "taken_behaviour:on_disable", "taken_behaviour:on_destroy", "kept:on_gui"}));
+}
+
+// Each time it goes, leaves a copy of itself that it destroys at once.
+class EndlessHeir : public Behaviour {
+public:
+    explicit EndlessHeir(int& made) : made_(made) {}
+    void on_destroy() override {
+        ++made_;
+        world().destroy(world().create("Heir").add<EndlessHeir>(made_).object());
+    }
+
+private:
+    int& made_;
+};
+
+TEST(EngineDestroy, RemovalsThatKeepMakingNewOnesHoldUpNeitherAFrameNorTheWorldsEnd) {
+    int made = 0;
+    TestWorld tw;
+    Object* first = nullptr;
+    tw.build([&](World& w) { first = &w.create("Heir").add<EndlessHeir>(made).object(); });
+    tw.world().destroy(*first);
+    tw.step(3);
+    EXPECT_EQ(made, 6) << "objects made while removals run go in the next round of removals";
+    EXPECT_EQ(tw.world().objects().size(), 1u);
 }
 
 TEST(EngineDestroy, OnlyHooksThatMatchWhatTheObjectWentThroughRun) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace bc {
 namespace {
 
 using test::Calls;
+using test::GuiRecorder;
 using test::Recorder;
 using test::TestWorld;
 
@@ -36,13 +38,6 @@ TEST(EngineLifecycle, SceneLoadWakesEachBehaviourAndStartsAllBeforeTheFirstUpdat
     tw.step();
     EXPECT_EQ(calls, (Calls{"a1:update", "a2:update", "b:update", "a1:late_update", "a2:late_update", "b:late_update"}));
 }
-
-// Records on_gui too, to show where it falls in the frame.
-class GuiRecorder : public Recorder {
-public:
-    using Recorder::Recorder;
-    void on_gui() override { record("on_gui"); }
-};
 
 TEST(EngineLifecycle, OneFrameRunsFixedStepsThenUpdateThenLateUpdateThenGui) {
     Calls calls;
@@ -143,6 +138,68 @@ TEST(EngineLifecycle, ActivationRunsEnableAndDisableWhereActiveInHierarchyChange
         k.act();
         EXPECT_EQ(calls, k.expected) << k.what;
     }
+}
+
+// Every per-frame hook calls the base first, as overrides often do, then counts.
+class CallsTheBase : public Behaviour {
+public:
+    int fixed_updates = 0;
+    int updates = 0;
+    int late_updates = 0;
+    int guis = 0;
+
+    void fixed_update() override {
+        Behaviour::fixed_update();
+        ++fixed_updates;
+    }
+    void update() override {
+        Behaviour::update();
+        ++updates;
+    }
+    void late_update() override {
+        Behaviour::late_update();
+        ++late_updates;
+    }
+    void on_gui() override {
+        Behaviour::on_gui();
+        ++guis;
+    }
+};
+
+// Overrides nothing itself: its hooks are those of the class between it and Behaviour.
+class UpdatesThroughItsBase : public CallsTheBase {};
+
+TEST(EngineLifecycle, OverridesThatCallTheBaseHookStayInTheFrameLoop) {
+    TestWorld tw;
+    CallsTheBase* direct = nullptr;
+    UpdatesThroughItsBase* derived = nullptr;
+    tw.build([&](World& w) {
+        direct = &w.create("Direct").add<CallsTheBase>();
+        derived = &w.create("Derived").add<UpdatesThroughItsBase>();
+    });
+    tw.step(3, 0.02f);  // one fixed step a frame
+    for (const CallsTheBase* b : std::vector<const CallsTheBase*>{direct, derived}) {
+        EXPECT_EQ(b->fixed_updates, 3);
+        EXPECT_EQ(b->updates, 3);
+        EXPECT_EQ(b->late_updates, 3);
+        EXPECT_EQ(b->guis, 3);
+    }
+}
+
+// Tries to run a frame from inside one.
+class Restepper : public Behaviour {
+public:
+    void update() override { world().step(0.02f); }
+};
+
+TEST(EngineLifecycle, AFrameCannotBeRunFromInsideAFrame) {
+    TestWorld tw;
+    tw.build([](World& w) { w.create("Restepper").add<Restepper>(); });
+    EXPECT_THROW(tw.step(), std::logic_error);
+    EXPECT_EQ(tw.world().time().frame, 1);
+    tw.world().objects().front()->set_active(false);
+    tw.step();
+    EXPECT_EQ(tw.world().time().frame, 2) << "the refusal leaves the world able to go on";
 }
 
 TEST(EngineLifecycle, DisabledBehaviourAwakesButGetsNoEnableStartOrUpdates) {

@@ -13,8 +13,7 @@ namespace {
 constexpr float eps = 1e-4f;
 const float half_root2 = std::sqrt(0.5f);
 
-// Compares rotations by what they do to the axes; the angle between two nearly equal
-// quaternions is too coarse in float for a tight check.
+// Compares rotations by what they do to the axes.
 bool same_rotation(const Quat& a, const Quat& b) {
     return math::approx(a * math::forward, b * math::forward, eps) && math::approx(a * math::up, b * math::up, eps);
 }
@@ -152,6 +151,45 @@ TEST(EngineMath, SlerpAndAngleBlendAndMeasureDirections) {
     for (const Case& k : cases) EXPECT_NEAR(math::angle(k.from, k.to), k.degrees, 1e-2f) << str(k.to);
     EXPECT_NEAR(math::angle(math::identity(), yaw90), 90.0f, 1e-2f);
     EXPECT_NEAR(math::angle(yaw90, -yaw90), 0.0f, 1e-2f) << "q and -q are one rotation";
+}
+
+TEST(EngineMath, AnglesStayExactBetweenEqualAndNearlyEqualRotationsAndDirections) {
+    // An arc cosine of a float dot product near 1 reads equal rotations as 0.04 degrees apart
+    // and cannot see a hundredth of a degree at all.
+    const Quat turned = math::euler(30, 45, 60);
+    const Quat odd = math::euler(-10, 200, 35);
+    struct RotationCase {
+        const char* what;
+        Quat a;
+        Quat b;
+        float degrees;
+    };
+    const std::vector<RotationCase> rotations = {
+        {"identity to itself", math::identity(), math::identity(), 0},
+        {"a turned rotation to itself", turned, turned, 0},
+        {"another to itself", odd, odd, 0},
+        {"q and -q", odd, -odd, 0},
+        {"a hundredth of a degree of yaw", math::identity(), math::euler(0, 0.01f, 0), 0.01f},
+        {"a hundredth of a degree on top of a turn", turned, turned * math::angle_axis(0.01f, math::right), 0.01f},
+        {"a half turn", math::identity(), math::euler(0, 180, 0), 180},
+    };
+    for (const RotationCase& k : rotations) EXPECT_NEAR(math::angle(k.a, k.b), k.degrees, 1e-3f) << k.what;
+
+    const Vec3 v(1, 2, 3);
+    struct DirectionCase {
+        const char* what;
+        Vec3 from;
+        Vec3 to;
+        float degrees;
+    };
+    const std::vector<DirectionCase> directions = {
+        {"a direction to itself", v, v, 0},
+        {"to a longer copy of itself", v, v * 7.0f, 0},
+        {"a turned direction to itself", turned * v, turned * v, 0},
+        {"a hundredth of a degree", math::forward, math::euler(0.01f, 0, 0) * math::forward, 0.01f},
+        {"nearly opposite", math::forward, math::euler(0, 179.99f, 0) * math::forward, 179.99f},
+    };
+    for (const DirectionCase& k : directions) EXPECT_NEAR(math::angle(k.from, k.to), k.degrees, 1e-3f) << k.what;
 }
 
 TEST(EngineMath, LocalAndWorldConversionsUnderARotatedScaledParent) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
 #include "recorder.h"
 #include "support/test_world.h"
 
@@ -64,6 +71,46 @@ TEST(EngineScenes, LoadByNameOrIndexHappensAtTheEndOfTheFrameAndKeepsOnlyKeptObj
     }
 }
 
+// Leaves things behind while its scene goes: an object from on_disable, a template instance,
+// a child of its own object and an object kept across scenes from on_destroy.
+class LeavesThingsBehind : public Behaviour {
+public:
+    explicit LeavesThingsBehind(Calls& calls) : calls_(calls) {}
+    void on_disable() override { world().create("MadeInOnDisable").add<Recorder>(calls_, "made"); }
+    void on_destroy() override {
+        world().instantiate("left", Vec3(0.0f), math::identity());
+        world().create("MadeUnderTheLeaver", &object()).add<Recorder>(calls_, "child");
+        Object& kept = world().create("KeptFromOnDestroy");
+        kept.keep_across_scenes();
+        kept.add<Recorder>(calls_, "kept");
+    }
+
+private:
+    Calls& calls_;
+};
+
+TEST(EngineScenes, ObjectsMadeWhileTheOldSceneIsTornDownGoWithIt) {
+    TwoScenes s;
+    World& w = s.tw.world();
+    w.templates().add("left", [&](World& world) -> Object& {
+        Object& o = world.create("Left");
+        o.add<Recorder>(s.calls, "left");
+        return o;
+    });
+    w.create("Leaver").add<LeavesThingsBehind>(s.calls);
+    s.tw.step();
+    s.calls.clear();
+
+    w.load_scene("two");
+    s.tw.step();
+    std::vector<std::string> names;
+    for (const auto& o : w.objects()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Keeper", "KeeperChild", "KeptFromOnDestroy", "Second"}));
+    // What is made for a scene on its way out is never woken, so it goes without hooks of its own.
+    EXPECT_EQ(s.calls, (Calls{"first:update", "first:late_update", "first:on_disable", "first:on_destroy", "kept:awake",
+                              "kept:on_enable", "second:awake", "second:on_enable"}));
+}
+
 TEST(EngineScenes, UnknownSceneIsLoggedAndTheCurrentOneStays) {
     TwoScenes s;
     World& w = s.tw.world();
@@ -102,6 +149,146 @@ TEST(EngineScenes, AsyncLoadClimbsToNineTenthsAndWaitsForPermissionToActivate) {
     EXPECT_EQ(w.find("First"), nullptr);
     EXPECT_NE(w.find("Second"), nullptr);
 }
+
+// Counts its per-frame hooks.
+class HookCounter : public Behaviour {
+public:
+    int fixed_updates = 0;
+    int updates = 0;
+    int late_updates = 0;
+    int guis = 0;
+    void fixed_update() override { ++fixed_updates; }
+    void update() override { ++updates; }
+    void late_update() override { ++late_updates; }
+    void on_gui() override { ++guis; }
+};
+
+enum class SwitchFrom { FixedUpdate, Update, LateUpdate, OnGui, Trigger, Message };
+
+std::string switch_name(SwitchFrom from) {
+    switch (from) {
+        case SwitchFrom::FixedUpdate: return "FixedUpdate";
+        case SwitchFrom::Update: return "Update";
+        case SwitchFrom::LateUpdate: return "LateUpdate";
+        case SwitchFrom::OnGui: return "OnGui";
+        case SwitchFrom::Trigger: return "Trigger";
+        case SwitchFrom::Message: return "Message";
+    }
+    return "";
+}
+
+void PrintTo(SwitchFrom from, std::ostream* out) { *out << switch_name(from); }
+
+// Once armed, loads scene "two" at once from where it was told to. The load removes this
+// behaviour too, so nothing here touches it afterwards.
+class SceneSwitcher : public HookCounter {
+    BC_BEHAVIOUR(SceneSwitcher, HookCounter)
+
+public:
+    SwitchFrom from = SwitchFrom::Update;
+    bool armed = false;
+
+    void fixed_update() override {
+        HookCounter::fixed_update();
+        if (from == SwitchFrom::FixedUpdate) switch_now();
+    }
+    void update() override {
+        HookCounter::update();
+        if (from == SwitchFrom::Update) {
+            switch_now();
+        } else if (from == SwitchFrom::Message && armed) {
+            world().send_message(object(), "switch_now");
+        }
+    }
+    void late_update() override {
+        HookCounter::late_update();
+        if (from == SwitchFrom::LateUpdate) switch_now();
+    }
+    void on_gui() override {
+        HookCounter::on_gui();
+        if (from == SwitchFrom::OnGui) switch_now();
+    }
+    void on_trigger_enter(Collider&) override {
+        if (from == SwitchFrom::Trigger) switch_now();
+    }
+    void switch_now() {
+        if (!std::exchange(armed, false)) return;
+        world().load_scene_now("two");
+    }
+};
+
+BC_MESSAGES(SceneSwitcher, BC_HANDLER(SceneSwitcher, switch_now))
+
+// Scene "one": many counters with a switcher amid them that can move into a trigger zone,
+// then counters kept across scenes, made last so a reshuffled list would move them. Scene
+// "two": many counters. One fixed step a frame.
+class SceneSwitchMidFrame : public ::testing::TestWithParam<SwitchFrom> {
+protected:
+    static constexpr int count = 100;
+    static constexpr float frame = 0.02f;
+
+    void SetUp() override {
+        World& w = tw.world();
+        w.scenes().add("one", 1, [this](World& world) {
+            Object& zone = world.create("Zone");
+            zone.transform().set_position({0.0f, 0.0f, 50.0f});
+            zone.add<BoxCollider>(Vec3(2.0f)).set_trigger(true);
+            for (int i = 0; i < count; ++i) {
+                if (i == count / 2) {
+                    Object& o = world.create("Switcher");
+                    o.add<RigidBody>().set_kinematic(true);
+                    o.add<SphereCollider>(0.5f);
+                    switcher = &o.add<SceneSwitcher>();
+                    switcher->from = GetParam();
+                }
+                world.create("Counter").add<HookCounter>();
+            }
+            for (int i = 0; i < count; ++i) {
+                Object& o = world.create("Kept");
+                o.keep_across_scenes();
+                kept.push_back(&o.add<HookCounter>());
+            }
+        });
+        w.scenes().add("two", 2, [this](World& world) {
+            for (int i = 0; i < count; ++i) arrivals.push_back(&world.create("Arrival").add<HookCounter>());
+        });
+        w.load_scene_now("one");
+    }
+
+    TestWorld tw;
+    SceneSwitcher* switcher = nullptr;
+    std::vector<HookCounter*> kept;
+    std::vector<HookCounter*> arrivals;
+};
+
+TEST_P(SceneSwitchMidFrame, LoadSceneNowLeavesTheRestOfTheFrameIntact) {
+    tw.step(2, frame);
+    switcher->armed = true;
+    if (GetParam() == SwitchFrom::Trigger) switcher->object().transform().set_position({0.0f, 0.0f, 50.0f});
+    tw.step(2, frame);
+
+    World& w = tw.world();
+    EXPECT_EQ(w.scene_name(), "two");
+    EXPECT_EQ(w.objects().size(), 2u * count);
+    const auto hooks = [](const HookCounter* c) {
+        return std::array{c->fixed_updates, c->updates, c->late_updates, c->guis};
+    };
+    const auto off = [&](const std::vector<HookCounter*>& counters, std::array<int, 4> expected) {
+        return std::count_if(counters.begin(), counters.end(), [&](const HookCounter* c) { return hooks(c) != expected; });
+    };
+    EXPECT_EQ(off(kept, {4, 4, 4, 4}), 0) << "kept behaviours that missed a hook or had one twice";
+    ASSERT_EQ(arrivals.size(), static_cast<std::size_t>(count));
+    const HookCounter* first = arrivals.front();
+    EXPECT_GE(first->updates, 1);
+    EXPECT_EQ(first->late_updates, first->updates);
+    EXPECT_EQ(first->guis, first->updates);
+    EXPECT_EQ(off(arrivals, hooks(first)), 0) << "behaviours of the new scene out of step with each other";
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineScenes, SceneSwitchMidFrame,
+                         ::testing::Values(SwitchFrom::FixedUpdate, SwitchFrom::Update, SwitchFrom::LateUpdate,
+                                           SwitchFrom::OnGui, SwitchFrom::Trigger, SwitchFrom::Message),
+                         [](const auto& info) { return switch_name(info.param); });
 
 TEST(EngineSceneQueries, FindWithTagTakesTheFirstActiveObjectInCreationOrder) {
     TestWorld tw;

@@ -213,6 +213,90 @@ TEST(EngineSequences, TimedThingsDueTogetherRunInTheOrderTheyWereMade) {
     EXPECT_EQ(calls, (Calls{"b:ping", "sequence:resumed", "a:ping", "second sequence:resumed"}));
 }
 
+// Records the delayed call "call" by name.
+class CallTaker : public Behaviour {
+    BC_BEHAVIOUR(CallTaker, Behaviour)
+
+public:
+    explicit CallTaker(Calls& calls) : calls_(calls) {}
+    void call() { calls_.push_back("call"); }
+
+private:
+    Calls& calls_;
+};
+
+BC_MESSAGES(CallTaker, BC_HANDLER(CallTaker, call))
+
+TEST(EngineSequences, WaitsAndCallsOfBothClocksRunInTheOrderTheyFellDueThenInTheOrderMade) {
+    enum class Kind { game_wait, real_wait, call };
+    struct Timed {
+        Kind kind;
+        float seconds;
+        const char* name;
+    };
+    struct Case {
+        const char* what;
+        float scale;
+        float frame_time;
+        std::vector<Timed> made;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"no delay: the order made",
+         1.0f,
+         1.0f / 60.0f,
+         {{Kind::real_wait, 0.0f, "real"}, {Kind::game_wait, 0.0f, "game"}, {Kind::call, 0.0f, "call"}},
+         {"real", "game", "call"}},
+        {"half speed: 0.15 s of real time falls due before 0.1 s of game time",
+         0.5f,
+         0.25f,
+         {{Kind::call, 0.1f, "call"}, {Kind::game_wait, 0.1f, "game"}, {Kind::real_wait, 0.15f, "real"}},
+         {"real", "call", "game"}},
+        {"half speed: 0.2 s of real time and 0.1 s of game time fall due together",
+         0.5f,
+         0.25f,
+         {{Kind::real_wait, 0.2f, "real"}, {Kind::game_wait, 0.1f, "game"}},
+         {"real", "game"}},
+        {"double speed: the game wait comes first",
+         2.0f,
+         0.1f,
+         {{Kind::real_wait, 0.08f, "real"}, {Kind::game_wait, 0.1f, "game"}},
+         {"game", "real"}},
+        {"frozen: game time waits of no time run at the frame's start, the rest wait",
+         0.0f,
+         1.0f / 60.0f,
+         {{Kind::real_wait, 0.01f, "later"},
+          {Kind::real_wait, 0.0f, "real"},
+          {Kind::game_wait, 0.5f, "frozen"},
+          {Kind::game_wait, 0.0f, "game"},
+          {Kind::call, 0.0f, "call"}},
+         {"real", "game", "call", "later"}},
+    };
+    for (const Case& k : cases) {
+        Calls calls;
+        TestWorld tw;
+        CallTaker* taker = nullptr;
+        tw.build([&](World& w) { taker = &w.create("Taker").add<CallTaker>(calls); });
+        tw.set_time_scale(k.scale);
+        for (const Timed& t : k.made) {
+            if (t.kind == Kind::call) {
+                taker->invoke("call", t.seconds);
+                continue;
+            }
+            taker->start_sequence([](Calls& out, Timed timed) -> Task {
+                if (timed.kind == Kind::game_wait) {
+                    co_await wait_seconds{timed.seconds};
+                } else {
+                    co_await wait_real_seconds{timed.seconds};
+                }
+                out.push_back(timed.name);
+            }(calls, t));
+        }
+        tw.step(1, k.frame_time);
+        EXPECT_EQ(calls, k.expected) << k.what;
+    }
+}
+
 TEST(EngineSequences, InvokeDeliversAfterItsDelayUnlessCancelled) {
     Calls calls;
     TestWorld tw;

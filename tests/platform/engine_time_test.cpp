@@ -83,6 +83,36 @@ TEST(EngineTime, ClocksSplitIntoGameAndRealTime) {
     }
 }
 
+TEST(EngineTime, ALongFrameAdvancesGameTimeByAtMostAThirdOfASecondAndTheFixedStepsAgree) {
+    struct Case {
+        float scale;
+        float frame_time;
+        int frames;
+        double game_seconds;
+    };
+    const std::vector<Case> cases = {
+        {1.0f, 1.0f, 1, 1.0 / 3.0},
+        {1.0f, 1.0f, 5, 5.0 / 3.0},
+        {0.5f, 2.0f, 3, 0.5},
+        {2.0f, 0.5f, 2, 4.0 / 3.0},
+        {1.0f, 0.25f, 4, 1.0},  // under the cap, nothing changes
+    };
+    for (const Case& k : cases) {
+        TestWorld tw;
+        FixedCounter* counter = nullptr;
+        tw.build([&](World& w) { counter = &w.create("Counter").add<FixedCounter>(); });
+        tw.set_time_scale(k.scale);
+        tw.step(k.frames, k.frame_time);
+        const Time& t = tw.world().time();
+        EXPECT_NEAR(t.now, k.game_seconds, 1e-5)
+            << "scale " << k.scale << ", " << k.frames << " frames of " << k.frame_time;
+        EXPECT_NEAR(t.delta, k.game_seconds / k.frames, 1e-5) << k.scale;
+        EXPECT_NEAR(t.real_now, k.frames * k.frame_time, 1e-5) << "real time is not capped";
+        EXPECT_FLOAT_EQ(t.unscaled_delta, k.frame_time);
+        EXPECT_EQ(counter->steps, static_cast<int>(k.game_seconds / t.fixed_delta + 1e-4)) << k.scale;
+    }
+}
+
 // Marks the frame in which each of its waits ended.
 class Waiter : public Behaviour {
 public:

@@ -106,10 +106,10 @@ TEST_F(PhysicsTriggers, SwitchingAColliderOffAndOnInsideIsANewEntry) {
     EXPECT_EQ(events.size(), 4u);
 }
 
-TEST_F(PhysicsTriggers, OnlyActiveAndEnabledBehavioursHear) {
+TEST_F(PhysicsTriggers, DisabledBehavioursHearToo) {
     zone_log->set_enabled(false);
     move_to(0.0f);
-    EXPECT_EQ(events, Events{"mover trigger Zone"});
+    EXPECT_EQ(sorted(events), (Events{"mover trigger Zone", "zone trigger Mover"}));
 }
 
 TEST_F(PhysicsTriggers, PairsWithoutABodyReportNothing) {
@@ -230,6 +230,13 @@ TEST_F(PhysicsCollisions, AFallingBodyHitsTheFloorOnceAndComesToRest) {
     EXPECT_EQ(seen_by_floor.rigidbody, ball->get<RigidBody>());
     EXPECT_NEAR(seen_by_floor.normal.y, -1.0f, 1e-3f);
     EXPECT_NEAR(seen_by_floor.relative_velocity.y, -7.0f, 0.5f);
+}
+
+TEST_F(PhysicsCollisions, DisabledBehavioursHearToo) {
+    floor_log->set_enabled(false);
+    ball_log->set_enabled(false);
+    tw.step(150, fixed_frame);
+    EXPECT_EQ(sorted(events), (Events{"ball collision Floor", "floor collision Ball"}));
 }
 
 TEST_F(PhysicsCollisions, TwoBodiesMeetingEachReportTheOther) {

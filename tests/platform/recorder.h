@@ -50,6 +50,13 @@ private:
 
 BC_MESSAGES(Recorder, BC_HANDLER(Recorder, ping))
 
+// Records on_gui too, to show where it falls in the frame.
+class GuiRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void on_gui() override { record("on_gui"); }
+};
+
 // The calls of one hook only, in order.
 inline Calls only(const Calls& calls, const std::string& hook) {
     Calls out;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/message_table.h"
@@ -17,8 +18,8 @@ class World;
 class Collider;
 struct Collision;
 
-// A component on an object. Every hook is optional; the per-frame hooks a class does not
-// override are dropped from the frame loop after their first call.
+// A component on an object. Every hook is optional; the frame loop calls only the per-frame
+// hooks the behaviour's class overrides, which Object::add reads off the class itself.
 class Behaviour {
 public:
     Behaviour();
@@ -60,10 +61,10 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void fixed_update() { skip_ |= skip_fixed_update; }
-    virtual void update() { skip_ |= skip_update; }
-    virtual void late_update() { skip_ |= skip_late_update; }
-    virtual void on_gui() { skip_ |= skip_on_gui; }
+    virtual void fixed_update() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_gui() {}
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_trigger_enter(Collider& /*other*/) {}
@@ -73,10 +74,32 @@ private:
     friend class Object;
     friend class World;
 
-    static constexpr std::uint8_t skip_fixed_update = 1;
-    static constexpr std::uint8_t skip_update = 2;
-    static constexpr std::uint8_t skip_late_update = 4;
-    static constexpr std::uint8_t skip_on_gui = 8;
+    static constexpr std::uint8_t runs_fixed_update = 1;
+    static constexpr std::uint8_t runs_update = 2;
+    static constexpr std::uint8_t runs_late_update = 4;
+    static constexpr std::uint8_t runs_on_gui = 8;
+
+    // The per-frame hooks class T overrides. Named through T, a hook has the type of the class
+    // that declared it last, so one only Behaviour declares is not overridden. An override T
+    // keeps out of reach cannot be named here and counts as overridden.
+    template <class T>
+    static constexpr std::uint8_t overridden_hooks() {
+        using Base = void (Behaviour::*)();
+        std::uint8_t hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::fixed_update), Base>; }) {
+            hooks |= runs_fixed_update;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Base>; }) {
+            hooks |= runs_update;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::late_update), Base>; }) {
+            hooks |= runs_late_update;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::on_gui), Base>; }) {
+            hooks |= runs_on_gui;
+        }
+        return hooks;
+    }
 
     void forget_sequence(const SequenceControl* sequence);
 
@@ -88,7 +111,7 @@ private:
     bool live_ = false;  // on_enable ran and on_disable has not since
     bool started_ = false;
     bool removed_ = false;
-    std::uint8_t skip_ = 0;
+    std::uint8_t hooks_ = 0;  // per-frame hooks the frame loop calls
     std::uint64_t serial_ = 0;  // creation order within the world
 };
 

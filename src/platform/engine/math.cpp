@@ -66,16 +66,17 @@ Quat angle_axis(float degrees, const Vec3& axis) {
 
 Vec3 rotate(const Quat& q, const Vec3& v) { return q * v; }
 
+// Both angles come from atan2 of a sine and a cosine part: unlike an arc cosine of a dot
+// product, it stays exact where the angle is near 0 or 180 degrees.
 float angle(const Vec3& from, const Vec3& to) {
-    const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
-    if (denom < 1e-12f) return 0.0f;
-    const float c = std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
-    return glm::degrees(std::acos(c));
+    if (glm::dot(from, from) * glm::dot(to, to) < 1e-24f) return 0.0f;
+    return glm::degrees(std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)));
 }
 
 float angle(const Quat& a, const Quat& b) {
-    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return glm::degrees(2.0f * std::acos(d));
+    // The turn from a to b; its vector part holds sin(angle/2), and |w| makes q and -q the same.
+    const Quat d = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
+    return glm::degrees(2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::abs(d.w)));
 }
 
 Vec3 move_towards(const Vec3& current, const Vec3& target, float max_step) {

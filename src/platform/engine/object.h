@@ -57,6 +57,7 @@ public:
     template <class T, class... Args>
     T& add(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->hooks_ = Behaviour::overridden_hooks<T>();
         T& component = *owned;
         attach(std::move(owned));
         return component;

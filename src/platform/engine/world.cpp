@@ -2,17 +2,31 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace bc {
 
 namespace {
 
-// Game time a single frame may feed the fixed steps, so a long stall cannot snowball.
-constexpr double max_fixed_time_per_frame = 1.0 / 3.0;
+// The longest frame game time follows: after a longer stall the game slows down instead of
+// jumping ahead, and the game clock and the fixed steps both see the capped time.
+constexpr float max_frame_time = 1.0f / 3.0f;
 constexpr double fixed_epsilon = 1e-7;
 // Frame times summed in float fall a hair short of a due time (50 frames of 0.02f make
 // 0.99999998 s); what is due this close to now is due now.
 constexpr double due_tolerance = 1e-5;
+
+// Holds a flag up for as long as it lives, also when an exception leaves the scope.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -20,10 +34,9 @@ World::World(std::uint64_t seed) : random_(seed) {}
 
 World::~World() {
     // Behaviours may talk to systems while they go, so objects leave before systems.
-    while (!objects_.empty()) destroy_now(*objects_.front());
+    remove_roots(false);
     frame_waits_.clear();
-    game_queue_.clear();
-    real_queue_.clear();
+    queue_.clear();
 }
 
 void World::end_build() {
@@ -141,14 +154,14 @@ void World::destroy(Object& object, float delay) {
     Scheduler::Entry e;
     e.kind = Scheduler::Kind::RemoveObject;
     e.object = object.ref();
-    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+    queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::destroy(Behaviour& behaviour, float delay) {
     Scheduler::Entry e;
     e.kind = Scheduler::Kind::RemoveBehaviour;
     e.behaviour = behaviour.ref<Behaviour>();
-    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+    queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::destroy_now(Object& object) {
@@ -177,6 +190,14 @@ void World::remove_object(Object& object) {
             if (!c->removed_) remove_behaviour(*c);
         }
     }
+    // Children the hooks made under the leaving objects go with them.
+    for (Object* o : subtree) {
+        std::vector<ObjectRef> kids;
+        for (Object* kid : o->transform().children()) kids.push_back(kid->ref());
+        for (const ObjectRef& kid : kids) {
+            if (Object* k = kid.get(); k && !k->removal_started_) remove_object(*k);
+        }
+    }
     object.transform().set_parent(nullptr, false);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Object* o = *it;
@@ -186,6 +207,23 @@ void World::remove_object(Object& object) {
         objects_.erase(pos);
         owned.reset();
     }
+}
+
+void World::remove_roots(bool keep_kept) {
+    // What on_disable and on_destroy make meanwhile goes too. It is built but not woken, so it
+    // goes without hooks and cannot make more: the teardown always ends.
+    begin_build();
+    for (;;) {
+        std::vector<ObjectRef> leaving;
+        for (const auto& o : objects_) {
+            if (!o->transform().parent() && !(keep_kept && o->survives_scene_loads())) leaving.push_back(o->ref());
+        }
+        if (leaving.empty()) break;
+        for (const ObjectRef& ref : leaving) {
+            if (Object* o = ref.get()) destroy_now(*o);
+        }
+    }
+    end_build();
 }
 
 void World::remove_behaviour(Behaviour& b) {
@@ -267,22 +305,22 @@ void World::invoke(Behaviour& target, Msg name, float delay) {
     e.behaviour = target.ref<Behaviour>();
     e.hash = name.hash;
     e.name = std::string(name.name);
-    game_queue_.add(time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
+    queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::cancel_invoke(Behaviour& target, Msg name) {
-    game_queue_.remove_if([&](const Scheduler::Entry& e) {
+    queue_.remove_if([&](const Scheduler::Entry& e) {
         return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
     });
 }
 
 void World::cancel_invoke(Behaviour& target) {
-    game_queue_.remove_if(
+    queue_.remove_if(
         [&](const Scheduler::Entry& e) { return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target; });
 }
 
 bool World::is_invoking(const Behaviour& target, Msg name) const {
-    return game_queue_.any_of([&](const Scheduler::Entry& e) {
+    return queue_.any_of([&](const Scheduler::Entry& e) {
         return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
     });
 }
@@ -341,7 +379,7 @@ void wait_game_seconds(SequenceControl& c, std::coroutine_handle<> h, float seco
     e.sequence = c.shared_from_this();
     e.handle = h;
     World& w = *c.world;
-    w.game_queue_.add(w.time_.now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
+    w.queue_.add(Scheduler::Clock::Game, w.time_.now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
 }
 
 void wait_real_seconds(SequenceControl& c, std::coroutine_handle<> h, float seconds) {
@@ -351,7 +389,7 @@ void wait_real_seconds(SequenceControl& c, std::coroutine_handle<> h, float seco
     e.sequence = c.shared_from_this();
     e.handle = h;
     World& w = *c.world;
-    w.real_queue_.add(w.time_.real_now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
+    w.queue_.add(Scheduler::Clock::Real, w.time_.real_now + std::max(0.0f, seconds), w.next_serial(), std::move(e));
 }
 
 void wait_next_frame(SequenceControl& c, std::coroutine_handle<> h) {
@@ -386,23 +424,23 @@ void World::run_pending_starts() {
 }
 
 template <class Hook>
-void World::run_hook(std::uint8_t skip_flag, Hook hook) {
+void World::run_hook(std::uint8_t hook_flag, Hook hook) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || (b->skip_ & skip_flag) || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
+        if (!b || !(b->hooks_ & hook_flag) || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
         hook(*b);
     }
 }
 
 void World::run_fixed_steps() {
-    fixed_accumulator_ += std::min(static_cast<double>(time_.delta), max_fixed_time_per_frame);
+    fixed_accumulator_ += time_.delta;
     const float frame_delta = time_.delta;
     while (fixed_accumulator_ + fixed_epsilon >= time_.fixed_delta) {
         fixed_accumulator_ -= time_.fixed_delta;
         time_.in_fixed_step = true;
         time_.delta = time_.fixed_delta;
-        run_hook(Behaviour::skip_fixed_update, [](Behaviour& b) { b.fixed_update(); });
+        run_hook(Behaviour::runs_fixed_update, [](Behaviour& b) { b.fixed_update(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this, time_.fixed_delta);
         time_.in_fixed_step = false;
         time_.delta = frame_delta;
@@ -430,7 +468,10 @@ void World::run_due_waits_and_calls() {
     std::sort(frame_waits_.begin(), frame_waits_.end(),
               [](const FrameWait& a, const FrameWait& b) { return a.serial < b.serial; });
 
-    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff, false)) {
+    const Scheduler::FrameSpan game{frame_start_.now, time_.now - frame_start_.now, time_.now + due_tolerance};
+    const Scheduler::FrameSpan real{frame_start_.real_now, time_.real_now - frame_start_.real_now,
+                                    time_.real_now + due_tolerance};
+    while (auto e = queue_.pop_due(game, real, cutoff)) {
         if (e->kind == Scheduler::Kind::Resume) {
             if (e->sequence) resume(e->sequence, e->handle);
         } else if (Behaviour* b = e->behaviour.get()) {
@@ -439,14 +480,18 @@ void World::run_due_waits_and_calls() {
             }
         }
     }
-    while (auto e = real_queue_.pop_due(time_.real_now + due_tolerance, cutoff, false)) {
-        if (e->sequence) resume(e->sequence, e->handle);
-    }
 }
 
 void World::run_due_removals() {
-    const std::uint64_t cutoff = serial_ + 1;
-    while (auto e = game_queue_.pop_due(time_.now + due_tolerance, cutoff, true)) {
+    // What the hooks of a removal destroy goes in the same pass. What is made during the pass
+    // waits for the next one, so a pass always ends.
+    const std::uint64_t first_new = serial_ + 1;
+    const auto made_before = [first_new](const Scheduler::Entry& e) {
+        if (const Object* o = e.object.get()) return o->serial() < first_new;
+        if (const Behaviour* b = e.behaviour.get()) return b->serial_ < first_new;
+        return true;  // already gone: the entry only needs dropping
+    };
+    while (auto e = queue_.pop_due_removal(time_.now + due_tolerance, made_before)) {
         if (e->kind == Scheduler::Kind::RemoveObject) {
             if (Object* o = e->object.get()) destroy_now(*o);
         } else if (Behaviour* b = e->behaviour.get()) {
@@ -455,6 +500,8 @@ void World::run_due_removals() {
     }
 }
 
+// Only the end of a frame calls this, when no loop over behaviours or components is running:
+// elsewhere those lists only grow, and removed entries stay as gaps.
 void World::compact() {
     if (!needs_compact_) return;
     std::erase(behaviours_, nullptr);
@@ -509,17 +556,10 @@ void World::load_scene_now(std::string_view name) {
         log_.write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
-    std::vector<Object*> leaving;
-    for (auto& o : objects_) {
-        if (!o->transform().parent() && !o->survives_scene_loads()) leaving.push_back(o.get());
-    }
-    std::vector<ObjectRef> refs;
-    for (Object* o : leaving) refs.push_back(o->ref());
-    for (auto& r : refs) {
-        if (Object* o = r.get()) destroy_now(*o);
-    }
+    // The lists of behaviours and components are left as they are: this may run inside a hook,
+    // while a loop walks them. The frame's end compacts them.
+    remove_roots(true);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_unloaded(*this);
-    compact();
     time_.scale = 1.0f;
     scene_name_ = std::string(name);
     for (auto& load : async_loads_) {
@@ -542,9 +582,12 @@ void World::switch_scene() {
 }
 
 void World::step(float real_dt) {
+    if (in_step_) throw std::logic_error("World::step called from inside a frame");
+    const Raised in_step(in_step_);
+    frame_start_ = time_;
     time_.unscaled_delta = real_dt;
     time_.real_now += real_dt;
-    time_.delta = real_dt * time_.scale;
+    time_.delta = std::min(real_dt, max_frame_time) * time_.scale;
     time_.now += time_.delta;
     ++time_.frame;
 
@@ -552,18 +595,19 @@ void World::step(float real_dt) {
     run_pending_starts();
     run_fixed_steps();
     run_pending_starts();
-    run_hook(Behaviour::skip_update, [](Behaviour& b) { b.update(); });
+    run_hook(Behaviour::runs_update, [](Behaviour& b) { b.update(); });
     run_due_waits_and_calls();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_late_update(*this);
-    run_hook(Behaviour::skip_late_update, [](Behaviour& b) { b.late_update(); });
+    run_hook(Behaviour::runs_late_update, [](Behaviour& b) { b.late_update(); });
     run_due_removals();
-    compact();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_gui(*this);
-    run_hook(Behaviour::skip_on_gui, [](Behaviour& b) { b.on_gui(); });
+    run_hook(Behaviour::runs_on_gui, [](Behaviour& b) { b.on_gui(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_gui(*this);
+    run_due_removals();  // what on_gui destroyed goes at the end of this frame too
     advance_async_loads();
     switch_scene();
+    compact();
 }
 
 }  // namespace bc

@@ -106,7 +106,8 @@ public:
     // Frames a background load takes to reach 0.9.
     void set_async_load_frames(int frames) { async_load_frames_ = std::max(1, frames); }
 
-    // One frame of `real_dt` seconds of real time.
+    // One frame of `real_dt` seconds of real time; game time follows at most 1/3 s of it.
+    // Throws std::logic_error when called from inside a frame.
     void step(float real_dt);
 
     template <class T>
@@ -167,13 +168,15 @@ private:
     void disable_behaviour(Behaviour& b);
     void activation_changed(Object& root, bool now_active);
     void remove_object(Object& object);
+    // Removes every root object, but those kept across scene loads when `keep_kept` is set.
+    void remove_roots(bool keep_kept);
     void remove_behaviour(Behaviour& b);
     void stop_sequences_of(Object& object);
 
     void run_pending_starts();
     void run_fixed_steps();
     template <class Hook>
-    void run_hook(std::uint8_t skip_flag, Hook hook);
+    void run_hook(std::uint8_t hook_flag, Hook hook);
     void run_due_waits_and_calls();
     void run_due_removals();
     void resume(const std::shared_ptr<SequenceControl>& sequence, std::coroutine_handle<> handle);
@@ -193,8 +196,9 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
     bool needs_compact_ = false;
-    Scheduler game_queue_;
-    Scheduler real_queue_;
+    bool in_step_ = false;
+    Scheduler queue_;
+    Time frame_start_;  // the clocks as this frame began
     std::vector<FrameWait> frame_waits_;
     double fixed_accumulator_ = 0.0;
     SceneRegistry scenes_;

@@ -241,8 +241,9 @@ void Physics::deliver_side(const ContactEvent& event, const Ref<Collider>& self,
             Collider* mine = self.get();
             Collider* theirs = other.get();
             if (!mine || !theirs) return;
+            // As with messages, a disabled behaviour hears of it; only an inactive object does not.
             Behaviour* behaviour = handle.get();
-            if (!behaviour || !behaviour->is_active_and_enabled()) continue;
+            if (!behaviour || !behaviour->object().active_in_hierarchy()) continue;
             if (event.trigger) {
                 behaviour->on_trigger_enter(*theirs);
                 continue;

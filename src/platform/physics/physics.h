@@ -23,7 +23,8 @@ class World;
 // dynamic bodies, then tells behaviours about overlaps and contacts that began:
 // on_trigger_enter when either collider is a trigger, on_collision_enter otherwise. Both
 // colliders' objects hear of it (and each one's body object, when that is another object),
-// once per entry, and only pairs where at least one side has a RigidBody count.
+// once per entry, disabled behaviours of active objects too, and only pairs where at least
+// one side has a RigidBody count.
 // Queries see poses as game code has just set them.
 class Physics : public System {
 public:
