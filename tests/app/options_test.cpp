@@ -12,21 +12,9 @@
 namespace bc {
 namespace {
 
-struct Parsed {
-    std::optional<int> code;
-    Options options;
-    std::string err;
-};
+using Parsed = test::ParsedOptions;
 
-Parsed parse(std::vector<std::string> args) {
-    const test::Argv command(std::move(args));
-    Parsed p;
-    std::ostringstream out;
-    std::ostringstream err;
-    p.code = parse_options(command.argc(), command.argv(), p.options, out, err);
-    p.err = err.str();
-    return p;
-}
+Parsed parse(std::vector<std::string> args) { return test::parse_with(std::move(args)); }
 
 TEST(OptionsTest, NumbersAtTheEndsOfTheirRangesAreTaken) {
     const Parsed p = parse({"--frames", "10000000", "--seed", "18446744073709551615", "--frame-time", "0.001", "--autoplay",

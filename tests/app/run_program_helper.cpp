@@ -20,4 +20,14 @@ ProgramRun run_program_with(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
+ParsedOptions parse_with(std::vector<std::string> args) {
+    const Argv command(std::move(args));
+    ParsedOptions parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    parsed.code = parse_options(command.argc(), command.argv(), parsed.options, out, err);
+    parsed.err = err.str();
+    return parsed;
+}
+
 }  // namespace bc::test

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/options.h"
 
 namespace bc::test {
 
@@ -29,5 +32,14 @@ struct ProgramRun {
 
 // Runs the program with these arguments after its name, keeping what it printed.
 ProgramRun run_program_with(std::vector<std::string> args);
+
+struct ParsedOptions {
+    std::optional<int> code;  // set when parsing ends the program (help, an error)
+    Options options;
+    std::string err;
+};
+
+// Reads the command line as the program does, without running anything.
+ParsedOptions parse_with(std::vector<std::string> args);
 
 }  // namespace bc::test
