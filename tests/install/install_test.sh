@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed game from a moved copy of
 # that prefix, with a clean environment, so it can only find its data beside itself.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR plays|missing-data
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR plain|sanitized plays|missing-data
 #   plays         the layout is the expected one, the program names no path of the source or
 #                 build tree, and a headless mission of level 1 is played and won
 #   missing-data  a wrong BC_DATA_DIR, and a prefix without its data, stop with exit code 5
@@ -11,7 +11,8 @@ set -euo pipefail
 cmake=$1
 build=$(realpath "$2")
 src=$(realpath "$3")
-case_name=$4
+build_kind=$4
+case_name=$5
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -65,10 +66,13 @@ check_layout() {
   else
     echo "note: desktop-file-validate is missing (desktop-file-utils); the desktop entry is not validated"
   fi
-  local path
-  for path in "$src/data" "$src/src/" "$build/"; do
-    if grep -qaF -- "$path" "$game/bin/brindlecrest"; then fail "the installed program names $path"; fi
-  done
+  local line named=()
+  while IFS= read -r line; do
+    # Sanitizer reports name source files by their full path, which GCC does not map.
+    if [[ $build_kind == sanitized && ($line == "$src/src/"*.cpp || $line == "$src/src/"*.h) ]]; then continue; fi
+    named+=("$line")
+  done < <(strings -n 6 "$game/bin/brindlecrest" | grep -F -e "$src/" -e "$build/" | sort -u)
+  [[ ${#named[@]} -eq 0 ]] || fail "the installed program names paths of the trees: ${named[*]}"
 }
 
 plays() {
@@ -88,7 +92,7 @@ expect_missing() {
   local message=$1
   shift
   local status=0
-  run_game "$@" --headless --frames 5 --data-dir "$tmp/progress" 2>"$tmp/err" || status=$?
+  run_game "$@" --headless --frames 5 --seed 1 --data-dir "$tmp/progress" 2>"$tmp/err" || status=$?
   [[ $status -eq 5 ]] || fail "exit code $status, not 5: $(cat "$tmp/err")"
   grep -qF -- "$message" "$tmp/err" || fail "no '$message' in: $(cat "$tmp/err")"
 }
