@@ -8,8 +8,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = level_data script
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: play test test-sanitize build deps test-deps bench fuzz clean
+.PHONY: play test test-sanitize build install deps test-deps bench fuzz clean
 
 play: deps build
 	./$(BUILD)/brindlecrest $(ARGS)
@@ -26,6 +27,10 @@ test-sanitize: test-deps
 build:
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The game, its data, the desktop entry and the icons under PREFIX (staged under DESTDIR if set).
+install: deps build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

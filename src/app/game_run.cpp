@@ -6,6 +6,8 @@
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/windowed_runner.h"
+#include "content/level_data.h"
+#include "platform/services/game_data_dir.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -70,6 +72,9 @@ int run_game(const Options& options, SettingsStore& store, std::ostream& out, st
     LevelData levels;
     try {
         levels = load_level_data(default_level_file());
+    } catch (const GameDataNotFound& e) {
+        err << "brindlecrest: " << e.what() << '\n';
+        return 5;
     } catch (const LevelDataError& e) {
         err << "brindlecrest: " << e.what() << '\n';
         return 3;

@@ -1,12 +1,12 @@
 #include "content/level_data.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "platform/services/game_data_dir.h"
 #include "platform/services/text_file.h"
 
 namespace bc {
@@ -39,6 +39,8 @@ constexpr std::size_t max_battle_environments = 30;
 // A level file nests six deep (file, levels, level, boards, board, position).
 constexpr std::size_t max_depth = 16;
 constexpr std::size_t max_file_bytes = 16u * 1024u * 1024u;
+// Every copy of the game data holds the level file, so it also marks the folder.
+constexpr const char* level_file_name = "levels.json";
 
 std::string format(double v) {
     std::ostringstream s;
@@ -403,9 +405,6 @@ LevelData load_level_data(const std::filesystem::path& file) {
     return parse_level_data(read.text, name);
 }
 
-std::filesystem::path default_level_file() {
-    if (const char* dir = std::getenv("BC_DATA_DIR"); dir && *dir) return std::filesystem::path(dir) / "levels.json";
-    return std::filesystem::path(BC_SOURCE_DATA_DIR) / "levels.json";
-}
+std::filesystem::path default_level_file() { return game_data_dir(level_file_name) / level_file_name; }
 
 }  // namespace bc

@@ -72,7 +72,8 @@ struct LevelData {
 LevelData load_level_data(const std::filesystem::path& file);
 LevelData parse_level_data(const std::string& text, const std::string& file_name);
 
-// The level file shipped with the game: BC_DATA_DIR in the environment, else the source tree's data/.
+// The level file shipped with the game, in the game data folder (see game_data_dir); throws
+// GameDataNotFound when there is none.
 std::filesystem::path default_level_file();
 
 }  // namespace bc
