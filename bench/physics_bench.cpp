@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,8 @@
 #include "platform/physics/cylinder_collider.h"
 #include "platform/physics/physics.h"
 
-// Each of our queries is measured beside Bullet's own on the same shapes, as "row/ours/N" and
-// "row/bullet/N"; the end of the run lists each pair with its ratio.
+// Each of our queries is measured beside Bullet's own on the same shapes, in one benchmark per
+// pair; the end of the run lists each pair with its ratio.
 
 namespace bc {
 namespace {
@@ -79,6 +80,10 @@ enum class Shape { box, cylinder };
 
 float cylinder_radius(const Box& b) { return 0.5f * std::max(b.size.x, b.size.y); }
 
+// Both kinds of world run two collision passes once built, as a game's world has before its
+// first shot: Bullet then moves the objects that rest into its tree of static ones.
+constexpr int settling_passes = 2;
+
 // A world of ours with one static collider per box.
 struct OurField {
     World world;
@@ -99,10 +104,15 @@ struct OurField {
         world.end_build();
     }
 
+    void settle() {
+        for (int i = 0; i < settling_passes; ++i) world.system<Physics>().fixed_step(world, 0.02f);
+    }
+
     const Physics& physics() { return world.system<Physics>(); }
 };
 
-// Bullet's collision world with the same static objects, filtered as Bullet files static bodies.
+// Bullet's collision world with the same static objects, set up the way Bullet serves static
+// bodies best: filtered as static, asleep, their boxes updated only when they are moved.
 struct BulletField {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -112,6 +122,7 @@ struct BulletField {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
     BulletField(const Field& field, Shape shape) {
+        world.setForceUpdateAllAabbs(false);
         for (const Box& b : field.boxes) {
             if (shape == Shape::box) {
                 add(std::make_unique<btBoxShape>(bt(b.size) * 0.5f), b.position);
@@ -128,6 +139,10 @@ struct BulletField {
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 
+    void settle() {
+        for (int i = 0; i < settling_passes; ++i) world.performDiscreteCollisionDetection();
+    }
+
     // Static objects by default; the soldiers' capsules get a group of their own to leave out.
     btCollisionObject& add(std::unique_ptr<btCollisionShape> shape, const Vec3& position,
                            int group = btBroadphaseProxy::StaticFilter) {
@@ -137,13 +152,15 @@ struct BulletField {
         o.setCollisionShape(shapes.back().get());
         o.getWorldTransform().setOrigin(bt(position));
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o.setActivationState(ISLAND_SLEEPING);
         const int statics = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::CharacterFilter;
         world.addCollisionObject(&o, group, btBroadphaseProxy::AllFilter ^ statics);
         return o;
     }
 
+    // As game code moves a Bullet object: a whole new pose, then its box in the broadphase.
     void move(btCollisionObject& o, const Vec3& position) {
-        o.getWorldTransform().setOrigin(bt(position));
+        o.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(position)));
         world.updateSingleAabb(&o);
     }
 
@@ -158,66 +175,137 @@ struct BulletField {
     }
 };
 
-void report_hits(benchmark::State& state, std::int64_t hits) {
-    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+// Times the two sides of a pair in turn within each iteration, so that both meet the same
+// machine, and reports each side's time per item in microseconds and their ratio.
+class PairClock {
+public:
+    template <class Run>
+    void ours(Run&& run) {
+        ours_ += timed(run);
+    }
+    template <class Run>
+    void bullet(Run&& run) {
+        bullet_ += timed(run);
+    }
+
+    // `item` names what one time is for: a ray, a moved object, a frame.
+    void report(benchmark::State& state, double items_per_iteration, const char* item) const {
+        const double items = items_per_iteration * static_cast<double>(state.iterations());
+        state.counters["ours_us"] = ours_ / items * 1e6;
+        state.counters["bullet_us"] = bullet_ / items * 1e6;
+        state.counters["ratio"] = ours_ / bullet_;
+        state.SetLabel(std::string("per ") + item);
+    }
+
+private:
+    template <class Run>
+    static double timed(Run& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    double ours_ = 0.0;
+    double bullet_ = 0.0;
+};
+
+// Both sides should see the same things, or the pair compares different work; rays that
+// graze an edge may go either way, as the two sides' rays end at different lengths.
+void report_hit_gap(benchmark::State& state, std::int64_t ours, std::int64_t bullet, double rays_per_iteration) {
+    const double rays = rays_per_iteration * static_cast<double>(state.iterations());
+    state.counters["hit_gap"] = static_cast<double>(std::abs(ours - bullet)) / rays;
 }
 
-// Queries between two moves: nothing to catch up with, only the ray.
+// Every ray of the field, on a field at rest: between two moves a query costs only its ray.
 template <Shape shape>
-void raycast_ours(benchmark::State& state) {
+void raycast(benchmark::State& state) {
     const Field field(state.range(0));
     OurField ours(field, shape);
-    const Physics& physics = ours.physics();
-    std::size_t i = 0;
-    std::int64_t hits = 0;
-    for (auto _ : state) {
-        const Ray& r = field.rays[i++ % field.rays.size()];
-        hits += physics.raycast(r.origin, r.direction, range).has_value();
-    }
-    report_hits(state, hits);
-}
-
-template <Shape shape>
-void raycast_bullet(benchmark::State& state) {
-    const Field field(state.range(0));
     BulletField bullet(field, shape);
-    std::size_t i = 0;
-    std::int64_t hits = 0;
+    ours.settle();
+    bullet.settle();
+    const Physics& physics = ours.physics();
+    PairClock clock;
+    std::int64_t our_hits = 0;
+    std::int64_t bullet_hits = 0;
     for (auto _ : state) {
-        const Ray& r = field.rays[i++ % field.rays.size()];
-        hits += bullet.raycast(r.origin, r.direction, range);
+        clock.ours([&] {
+            for (const Ray& r : field.rays) our_hits += physics.raycast(r.origin, r.direction, range).has_value();
+        });
+        clock.bullet([&] {
+            for (const Ray& r : field.rays) bullet_hits += bullet.raycast(r.origin, r.direction, range);
+        });
     }
-    report_hits(state, hits);
+    report_hit_gap(state, our_hits, bullet_hits, ray_count);
+    clock.report(state, ray_count, "ray");
 }
 
-// Before every ray the walking boxes each take a step: our query catches up with them.
-void raycast_moving_ours(benchmark::State& state) {
+// The walking boxes' next step: ours are moved on their objects, Bullet's by hand.
+void walk(OurField& ours, const Field& field, std::size_t step) {
+    for (int m = 0; m < movers; ++m) ours.objects[m]->transform().set_position(walked(field.boxes[m].position, m, step));
+}
+
+void walk(BulletField& bullet, const Field& field, std::size_t step) {
+    for (int m = 0; m < movers; ++m) bullet.move(*bullet.objects[m], walked(field.boxes[m].position, m, step));
+}
+
+// Before every ray the walking boxes each take a step; ours catches up with them in the query.
+void raycast_moving(benchmark::State& state) {
     const Field field(state.range(0));
     OurField ours(field, Shape::box);
+    BulletField bullet(field, Shape::box);
+    ours.settle();
+    bullet.settle();
     const Physics& physics = ours.physics();
-    std::size_t i = 0;
-    std::int64_t hits = 0;
+    PairClock clock;
+    std::size_t steps = 0;
+    std::int64_t our_hits = 0;
+    std::int64_t bullet_hits = 0;
     for (auto _ : state) {
-        for (int m = 0; m < movers; ++m) {
-            ours.objects[m]->transform().set_position(walked(field.boxes[m].position, m, i));
-        }
-        const Ray& r = field.rays[i++ % field.rays.size()];
-        hits += physics.raycast(r.origin, r.direction, range).has_value();
+        clock.ours([&] {
+            for (std::size_t i = 0; i < field.rays.size(); ++i) {
+                walk(ours, field, steps + i);
+                const Ray& r = field.rays[i];
+                our_hits += physics.raycast(r.origin, r.direction, range).has_value();
+            }
+        });
+        clock.bullet([&] {
+            for (std::size_t i = 0; i < field.rays.size(); ++i) {
+                walk(bullet, field, steps + i);
+                const Ray& r = field.rays[i];
+                bullet_hits += bullet.raycast(r.origin, r.direction, range);
+            }
+        });
+        steps += field.rays.size();
     }
-    report_hits(state, hits);
+    report_hit_gap(state, our_hits, bullet_hits, ray_count);
+    clock.report(state, ray_count, "ray");
 }
 
-void raycast_moving_bullet(benchmark::State& state) {
+// What catching up costs for each object moved: the walking boxes step, then a query of no
+// length, which meets nothing once it has caught up; Bullet's objects are moved by hand.
+void moves(benchmark::State& state) {
     const Field field(state.range(0));
+    OurField ours(field, Shape::box);
     BulletField bullet(field, Shape::box);
-    std::size_t i = 0;
-    std::int64_t hits = 0;
+    ours.settle();
+    bullet.settle();
+    const Physics& physics = ours.physics();
+    PairClock clock;
+    std::size_t steps = 0;
     for (auto _ : state) {
-        for (int m = 0; m < movers; ++m) bullet.move(*bullet.objects[m], walked(field.boxes[m].position, m, i));
-        const Ray& r = field.rays[i++ % field.rays.size()];
-        hits += bullet.raycast(r.origin, r.direction, range);
+        clock.ours([&] {
+            for (int i = 0; i < ray_count; ++i) {
+                walk(ours, field, steps + i);
+                benchmark::DoNotOptimize(physics.raycast(Vec3(0.0f), math::forward, 0.0f));
+            }
+        });
+        clock.bullet([&] {
+            for (int i = 0; i < ray_count; ++i) walk(bullet, field, steps + i);
+        });
+        steps += ray_count;
     }
-    report_hits(state, hits);
+    clock.report(state, ray_count * movers, "moved object");
 }
 
 constexpr int field_boxes = 100;
@@ -260,73 +348,70 @@ struct Walkers {
     static Vec3 chest(const Walker& w) { return w.position + Vec3(0.0f, 0.4f, 0.0f); }
 };
 
-void report_capsules(benchmark::State& state) {
-    state.counters["per_capsule"] =
-        benchmark::Counter(static_cast<double>(state.range(0)),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void capsules_ours(benchmark::State& state) {
+// A frame of N soldiers, ours and Bullet's: the time per frame, and per soldier so that a
+// cost linear in N shows as a flat line.
+void capsules(benchmark::State& state) {
+    const std::int64_t count = state.range(0);
     const Field field(field_boxes);
     OurField ours(field, Shape::box);
-    Walkers walkers(state.range(0));
-    std::vector<Object*> capsules;
+    BulletField bullet(field, Shape::box);
+    Walkers our_walkers(count);
+    Walkers bullet_walkers(count);
+    std::vector<Object*> our_capsules;
+    std::vector<btCollisionObject*> bullet_capsules;
     ours.world.begin_build();
-    for (const Walkers::Walker& w : walkers.walkers) {
+    for (const Walkers::Walker& w : our_walkers.walkers) {
         Object& o = ours.world.create("Soldier");
         o.set_layer(soldier_layer);
         o.transform().set_position(w.position);
         o.add<CapsuleCollider>(capsule_radius, capsule_height);
-        capsules.push_back(&o);
+        our_capsules.push_back(&o);
+        const float cylinder = capsule_height - 2.0f * capsule_radius;
+        bullet_capsules.push_back(&bullet.add(std::make_unique<btCapsuleShape>(capsule_radius, cylinder), w.position,
+                                              btBroadphaseProxy::CharacterFilter));
     }
     ours.world.end_build();
+    ours.settle();
+    bullet.settle();
     const Physics& physics = ours.physics();
-    const std::uint32_t field_only = ~layer_bit(soldier_layer);
+    const std::uint32_t our_mask = ~layer_bit(soldier_layer);
+    const int bullet_mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::CharacterFilter;
+    PairClock clock;
+    std::int64_t our_hits = 0;
+    std::int64_t bullet_hits = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < capsules.size(); ++i) {
-            const Walkers::Walker& w = walkers.step(i);
-            capsules[i]->transform().set_position(w.position);
-            benchmark::DoNotOptimize(physics.raycast(Walkers::chest(w), w.heading, look_ahead, field_only));
-        }
+        clock.ours([&] {
+            for (std::size_t i = 0; i < our_capsules.size(); ++i) {
+                const Walkers::Walker& w = our_walkers.step(i);
+                our_capsules[i]->transform().set_position(w.position);
+                our_hits += physics.raycast(Walkers::chest(w), w.heading, look_ahead, our_mask).has_value();
+            }
+        });
+        clock.bullet([&] {
+            for (std::size_t i = 0; i < bullet_capsules.size(); ++i) {
+                const Walkers::Walker& w = bullet_walkers.step(i);
+                bullet.move(*bullet_capsules[i], w.position);
+                bullet_hits += bullet.raycast(Walkers::chest(w), w.heading, look_ahead, bullet_mask);
+            }
+        });
     }
-    report_capsules(state);
-}
-
-void capsules_bullet(benchmark::State& state) {
-    const Field field(field_boxes);
-    BulletField bullet(field, Shape::box);
-    Walkers walkers(state.range(0));
-    std::vector<btCollisionObject*> capsules;
-    for (const Walkers::Walker& w : walkers.walkers) {
-        const float cylinder = capsule_height - 2.0f * capsule_radius;
-        capsules.push_back(&bullet.add(std::make_unique<btCapsuleShape>(capsule_radius, cylinder), w.position,
-                                       btBroadphaseProxy::CharacterFilter));
-    }
-    const int field_only = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::CharacterFilter;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < capsules.size(); ++i) {
-            const Walkers::Walker& w = walkers.step(i);
-            bullet.move(*capsules[i], w.position);
-            benchmark::DoNotOptimize(bullet.raycast(Walkers::chest(w), w.heading, look_ahead, field_only));
-        }
-    }
-    report_capsules(state);
+    report_hit_gap(state, our_hits, bullet_hits, static_cast<double>(count));
+    clock.report(state, 1.0, "frame");
+    state.counters["ours_per_capsule_us"] = state.counters["ours_us"] / static_cast<double>(count);
+    state.counters["bullet_per_capsule_us"] = state.counters["bullet_us"] / static_cast<double>(count);
 }
 
 void field_sizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond); }
 void walker_counts(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond); }
 
-BENCHMARK(raycast_ours<Shape::box>)->Name("raycast/ours")->Apply(field_sizes);
-BENCHMARK(raycast_bullet<Shape::box>)->Name("raycast/bullet")->Apply(field_sizes);
-BENCHMARK(raycast_moving_ours)->Name("raycast_moving/ours")->Apply(field_sizes);
-BENCHMARK(raycast_moving_bullet)->Name("raycast_moving/bullet")->Apply(field_sizes);
-BENCHMARK(raycast_ours<Shape::cylinder>)->Name("raycast_cylinders/ours")->Apply(field_sizes);
-BENCHMARK(raycast_bullet<Shape::cylinder>)->Name("raycast_cylinders/bullet")->Apply(field_sizes);
-BENCHMARK(capsules_ours)->Name("capsules/ours")->Apply(walker_counts);
-BENCHMARK(capsules_bullet)->Name("capsules/bullet")->Apply(walker_counts);
+BENCHMARK(raycast<Shape::box>)->Name("raycast")->Apply(field_sizes);
+BENCHMARK(raycast_moving)->Apply(field_sizes);
+BENCHMARK(moves)->Apply(field_sizes);
+BENCHMARK(raycast<Shape::cylinder>)->Name("raycast_cylinders")->Apply(field_sizes);
+BENCHMARK(capsules)->Apply(walker_counts);
 
-// The usual table, then each "row/ours/N" beside its "row/bullet/N": medians when the run
-// repeated, else the one measurement.
+// The usual table, then each pair again with its ratio: from the medians when the run
+// repeated, else from the one measurement.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, as the library's own table does by default.
@@ -339,48 +424,52 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %7s %16s\n", "ours beside Bullet", "ours us", "Bullet us", "ratio",
-                    "ours per capsule");
-        for (const std::string& key : order_) {
-            const Pair& p = pairs_[key];
-            if (!p.ours.seen || !p.bullet.seen) continue;
-            std::printf("%-28s %12.3f %12.3f %7.2f", key.c_str(), p.ours.micros, p.bullet.micros,
-                        p.ours.micros / p.bullet.micros);
-            if (p.ours.per_capsule > 0.0) std::printf(" %13.3f us", p.ours.per_capsule);
+        std::printf("\n%-24s %-16s %12s %12s %7s\n", "ours beside Bullet", "time", "ours us", "Bullet us", "ratio");
+        for (const std::string& name : order_) {
+            const Row& row = rows_[name];
+            std::printf("%-24s %-16s %12.3f %12.3f %7.2f", name.c_str(), row.item.c_str(), row.ours, row.bullet,
+                        row.ratio);
+            if (row.ours_per_capsule > 0.0) {
+                std::printf("   per capsule %.3f / %.3f us", row.ours_per_capsule, row.bullet_per_capsule);
+            }
             std::printf("\n");
         }
     }
 
 private:
-    struct Measure {
-        bool seen = false;
+    struct Row {
         bool median = false;
-        double micros = 0.0;
-        double per_capsule = 0.0;
-    };
-    struct Pair {
-        Measure ours;
-        Measure bullet;
+        std::string item;
+        double ours = 0.0;
+        double bullet = 0.0;
+        double ratio = 0.0;
+        double ours_per_capsule = 0.0;
+        double bullet_per_capsule = 0.0;
     };
 
-    void record(const Run& run) {
-        const bool aggregate = run.run_type == Run::RT_Aggregate;
-        if (run.error_occurred || (aggregate && run.aggregate_name != "median")) return;
-        const std::string& name = run.run_name.function_name;
-        const std::size_t slash = name.rfind('/');
-        if (slash == std::string::npos) return;
-        const std::string side = name.substr(slash + 1);
-        if (side != "ours" && side != "bullet") return;
-        const std::string key = name.substr(0, slash) + "/" + run.run_name.args;
-        if (!pairs_.contains(key)) order_.push_back(key);
-        Measure& m = side == "ours" ? pairs_[key].ours : pairs_[key].bullet;
-        if (m.median && !aggregate) return;
-        const double to_micros = 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        m = {true, aggregate, run.GetAdjustedRealTime() * to_micros, 0.0};
-        if (auto it = run.counters.find("per_capsule"); it != run.counters.end()) m.per_capsule = it->second.value * 1e6;
+    static double counter(const Run& run, const char* name) {
+        const auto it = run.counters.find(name);
+        return it == run.counters.end() ? 0.0 : it->second.value;
     }
 
-    std::map<std::string, Pair> pairs_;
+    void record(const Run& run) {
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) return;
+        if (!run.counters.contains("ratio")) return;
+        const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+        if (!rows_.contains(name)) order_.push_back(name);
+        Row& row = rows_[name];
+        if (row.median && !median) return;
+        row = {median,
+               run.report_label,
+               counter(run, "ours_us"),
+               counter(run, "bullet_us"),
+               counter(run, "ratio"),
+               counter(run, "ours_per_capsule_us"),
+               counter(run, "bullet_per_capsule_us")};
+    }
+
+    std::map<std::string, Row> rows_;
     std::vector<std::string> order_;
 };
 
