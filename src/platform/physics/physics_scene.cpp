@@ -48,12 +48,28 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
 }
 
 PhysicsScene::~PhysicsScene() {
-    for (auto& e : colliders_) {
+    for (ColliderEntry* e : colliders_) {
         if (e->object) dynamics_.removeCollisionObject(e->object.get());
     }
     for (auto& b : bodies_) {
         if (b->in_world) dynamics_.removeRigidBody(b->rigid.get());
     }
+}
+
+PhysicsScene::ColliderEntry& PhysicsScene::new_entry() {
+    if (free_entries_.empty()) {
+        constexpr std::size_t block = 256;
+        entry_blocks_.push_back(std::make_unique<ColliderEntry[]>(block));
+        for (std::size_t i = block; i > 0; --i) free_entries_.push_back(&entry_blocks_.back()[i - 1]);
+    }
+    ColliderEntry& e = *free_entries_.back();
+    free_entries_.pop_back();
+    return e;
+}
+
+void PhysicsScene::free_entry(ColliderEntry& e) {
+    e = ColliderEntry();
+    free_entries_.push_back(&e);
 }
 
 PhysicsScene::ColliderEntry& PhysicsScene::entry(const Collider& collider) const {
@@ -95,8 +111,8 @@ Collider* PhysicsScene::collider_of(const btCollisionObject& object, int child) 
 
 void PhysicsScene::add(Collider& collider) {
     collider.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(std::make_unique<ColliderEntry>());
-    ColliderEntry& e = *colliders_.back();
+    ColliderEntry& e = new_entry();
+    colliders_.push_back(&e);
     e.collider = &collider;
     e.watcher.collider = &e;
     collider.transform().watch_moves(e.watcher);
@@ -112,6 +128,7 @@ void PhysicsScene::remove(Collider& collider) {
     std::swap(colliders_[slot], colliders_.back());
     colliders_[slot]->collider->slot_ = static_cast<int>(slot);
     colliders_.pop_back();
+    free_entry(e);
     collider.slot_ = -1;
     collider.attached_ = nullptr;
 }
@@ -260,11 +277,11 @@ void PhysicsScene::remove(RigidBody& body) {
     body.velocity_ = from_bt(b.rigid->getLinearVelocity());
     body.angular_velocity_ = from_bt(b.rigid->getAngularVelocity());
     std::vector<ColliderEntry*> attached;
-    for (auto& e : colliders_) {
+    for (ColliderEntry* e : colliders_) {
         if (e->collider->attached_ != &body) continue;
         unplace(*e);
         e->collider->attached_ = nullptr;
-        attached.push_back(e.get());
+        attached.push_back(e);
     }
     take_out(b);
     if (b.queued) std::erase(queued_, &b);
@@ -288,10 +305,10 @@ void PhysicsScene::reconfigure(RigidBody& body) {
     }
     // Which colliders can join the body depends on it being kinematic.
     std::vector<ColliderEntry*> attached;
-    for (auto& e : colliders_) {
+    for (ColliderEntry* e : colliders_) {
         if (e->collider->attached_ != &body) continue;
         unplace(*e);
-        attached.push_back(e.get());
+        attached.push_back(e);
     }
     take_out(b);
     for (ColliderEntry* e : attached) place(*e);

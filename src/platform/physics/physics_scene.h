@@ -93,7 +93,7 @@ private:
     };
 
     struct ColliderEntry {
-        Collider* collider;
+        Collider* collider = nullptr;
         std::unique_ptr<ColliderShape> shape;
         Vec3 shape_scale{0.0f};
         Role role = Role::parked;
@@ -122,6 +122,8 @@ private:
         Vec3 impact_velocity{0.0f};
     };
 
+    ColliderEntry& new_entry();
+    void free_entry(ColliderEntry& e);
     ColliderEntry& entry(const Collider& collider) const;
     BodyEntry& entry(const RigidBody& body) const;
     RigidBody* nearest_body(const Collider& collider) const;
@@ -159,7 +161,11 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    // The colliders' entries live in blocks of their own, away from Bullet's objects, so that
+    // a query walks Bullet's objects about as closely packed as in a world of Bullet's own.
+    std::vector<std::unique_ptr<ColliderEntry[]>> entry_blocks_;
+    std::vector<ColliderEntry*> free_entries_;
+    std::vector<ColliderEntry*> colliders_;  // by the colliders' slots
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<BodyEntry*> queued_;  // to rebuild, or with a move asked, or below a moved object
     std::vector<BodyEntry*> batch_;
