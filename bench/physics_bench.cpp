@@ -176,16 +176,19 @@ struct BulletField {
 };
 
 // Times the two sides of a pair in turn within each iteration, so that both meet the same
-// machine, and reports each side's time per item in microseconds and their ratio.
+// machine, and reports each side's time per item and their ratio. Each side runs all its
+// items in one go, with the caches to itself, as each would in a game of its own.
 class PairClock {
 public:
-    template <class Run>
-    void ours(Run&& run) {
-        ours_ += timed(run);
-    }
-    template <class Run>
-    void bullet(Run&& run) {
-        bullet_ += timed(run);
+    // Runs `ours(i)` for i in 0 .. count - 1, then `bullet(i)`.
+    template <class Ours, class Bullet>
+    void run(std::size_t count, Ours&& ours, Bullet&& bullet) {
+        ours_ += timed([&] {
+            for (std::size_t i = 0; i < count; ++i) ours(i);
+        });
+        bullet_ += timed([&] {
+            for (std::size_t i = 0; i < count; ++i) bullet(i);
+        });
     }
 
     // `item` names what one time is for: a ray, a moved object, a frame.
@@ -199,7 +202,7 @@ public:
 
 private:
     template <class Run>
-    static double timed(Run& run) {
+    static double timed(Run&& run) {
         const auto start = std::chrono::steady_clock::now();
         run();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -229,12 +232,16 @@ void raycast(benchmark::State& state) {
     std::int64_t our_hits = 0;
     std::int64_t bullet_hits = 0;
     for (auto _ : state) {
-        clock.ours([&] {
-            for (const Ray& r : field.rays) our_hits += physics.raycast(r.origin, r.direction, range).has_value();
-        });
-        clock.bullet([&] {
-            for (const Ray& r : field.rays) bullet_hits += bullet.raycast(r.origin, r.direction, range);
-        });
+        clock.run(
+            field.rays.size(),
+            [&](std::size_t i) {
+                const Ray& r = field.rays[i];
+                our_hits += physics.raycast(r.origin, r.direction, range).has_value();
+            },
+            [&](std::size_t i) {
+                const Ray& r = field.rays[i];
+                bullet_hits += bullet.raycast(r.origin, r.direction, range);
+            });
     }
     report_hit_gap(state, our_hits, bullet_hits, ray_count);
     clock.report(state, ray_count, "ray");
@@ -262,20 +269,18 @@ void raycast_moving(benchmark::State& state) {
     std::int64_t our_hits = 0;
     std::int64_t bullet_hits = 0;
     for (auto _ : state) {
-        clock.ours([&] {
-            for (std::size_t i = 0; i < field.rays.size(); ++i) {
+        clock.run(
+            field.rays.size(),
+            [&](std::size_t i) {
                 walk(ours, field, steps + i);
                 const Ray& r = field.rays[i];
                 our_hits += physics.raycast(r.origin, r.direction, range).has_value();
-            }
-        });
-        clock.bullet([&] {
-            for (std::size_t i = 0; i < field.rays.size(); ++i) {
+            },
+            [&](std::size_t i) {
                 walk(bullet, field, steps + i);
                 const Ray& r = field.rays[i];
                 bullet_hits += bullet.raycast(r.origin, r.direction, range);
-            }
-        });
+            });
         steps += field.rays.size();
     }
     report_hit_gap(state, our_hits, bullet_hits, ray_count);
@@ -294,15 +299,13 @@ void moves(benchmark::State& state) {
     PairClock clock;
     std::size_t steps = 0;
     for (auto _ : state) {
-        clock.ours([&] {
-            for (int i = 0; i < ray_count; ++i) {
+        clock.run(
+            ray_count,
+            [&](std::size_t i) {
                 walk(ours, field, steps + i);
                 benchmark::DoNotOptimize(physics.raycast(Vec3(0.0f), math::forward, 0.0f));
-            }
-        });
-        clock.bullet([&] {
-            for (int i = 0; i < ray_count; ++i) walk(bullet, field, steps + i);
-        });
+            },
+            [&](std::size_t i) { walk(bullet, field, steps + i); });
         steps += ray_count;
     }
     clock.report(state, ray_count * movers, "moved object");
@@ -380,20 +383,18 @@ void capsules(benchmark::State& state) {
     std::int64_t our_hits = 0;
     std::int64_t bullet_hits = 0;
     for (auto _ : state) {
-        clock.ours([&] {
-            for (std::size_t i = 0; i < our_capsules.size(); ++i) {
+        clock.run(
+            our_capsules.size(),
+            [&](std::size_t i) {
                 const Walkers::Walker& w = our_walkers.step(i);
                 our_capsules[i]->transform().set_position(w.position);
                 our_hits += physics.raycast(Walkers::chest(w), w.heading, look_ahead, our_mask).has_value();
-            }
-        });
-        clock.bullet([&] {
-            for (std::size_t i = 0; i < bullet_capsules.size(); ++i) {
+            },
+            [&](std::size_t i) {
                 const Walkers::Walker& w = bullet_walkers.step(i);
                 bullet.move(*bullet_capsules[i], w.position);
                 bullet_hits += bullet.raycast(Walkers::chest(w), w.heading, look_ahead, bullet_mask);
-            }
-        });
+            });
     }
     report_hit_gap(state, our_hits, bullet_hits, static_cast<double>(count));
     clock.report(state, 1.0, "frame");
