@@ -249,7 +249,9 @@ void raycast(benchmark::State& state) {
 
 // The walking boxes' next step: ours are moved on their objects, Bullet's by hand.
 void walk(OurField& ours, const Field& field, std::size_t step) {
-    for (int m = 0; m < movers; ++m) ours.objects[m]->transform().set_position(walked(field.boxes[m].position, m, step));
+    for (int m = 0; m < movers; ++m) {
+        ours.objects[m]->transform().set_position(walked(field.boxes[m].position, m, step));
+    }
 }
 
 void walk(BulletField& bullet, const Field& field, std::size_t step) {
@@ -402,8 +404,12 @@ void capsules(benchmark::State& state) {
     state.counters["bullet_per_capsule_us"] = state.counters["bullet_us"] / static_cast<double>(count);
 }
 
-void field_sizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond); }
-void walker_counts(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond); }
+void field_sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+}
+void walker_counts(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+}
 
 BENCHMARK(raycast<Shape::box>)->Name("raycast")->Apply(field_sizes);
 BENCHMARK(raycast_moving)->Apply(field_sizes);
