@@ -3,8 +3,40 @@
 #include <algorithm>
 
 #include "platform/engine/object.h"
+#include "platform/engine/world.h"
 
 namespace bc {
+
+// The owner is still being built, but its world is set before its transform.
+Transform::Transform(Object& owner) : owner_(owner), log_(owner.world().moves()) {}
+
+Transform::~Transform() {
+    if (logged_at_ >= 0) log_.drop(*this);
+}
+
+const Transform& Transform::child_transform(const Object& child) { return child.transform(); }
+
+void Transform::watch_moves(Watch& watch) {
+    watch.next = watches_;
+    watches_ = &watch;
+    add_watched_below(1);
+}
+
+void Transform::unwatch_moves(Watch& watch) {
+    for (Watch** w = &watches_; *w; w = &(*w)->next) {
+        if (*w != &watch) continue;
+        *w = watch.next;
+        watch.next = nullptr;
+        add_watched_below(-1);
+        return;
+    }
+}
+
+void Transform::add_watched_below(std::int64_t delta) {
+    for (Transform* t = this; t; t = t->parent_ ? &t->parent_->transform() : nullptr) {
+        t->watched_below_ = static_cast<std::uint32_t>(t->watched_below_ + delta);
+    }
+}
 
 Object* Transform::find(std::string_view path) const {
     const std::size_t slash = path.find('/');
@@ -38,10 +70,12 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const Vec3& p) {
     local_position_ = parent_ ? parent_->transform().inverse_transform_point(p) : p;
+    moved();
 }
 
 void Transform::set_rotation(const Quat& q) {
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform().rotation()) * q) : glm::normalize(q);
+    moved();
 }
 
 Mat4 Transform::local_to_world() const {
@@ -62,7 +96,7 @@ void Transform::translate(const Vec3& offset, Space space) {
 void Transform::rotate(const Vec3& euler_degrees, Space space) {
     const Quat r = math::euler(euler_degrees);
     if (space == Space::Self) {
-        local_rotation_ = glm::normalize(local_rotation_ * r);
+        set_local_rotation(local_rotation_ * r);
     } else {
         set_rotation(r * rotation());
     }
@@ -84,9 +118,18 @@ void Transform::set_parent(Object* parent, bool keep_world_pose) {
     if (parent && parent->transform().is_child_of(owner_)) return;  // would make a cycle
     const Vec3 p = position();
     const Quat r = rotation();
-    if (parent_) std::erase(parent_->transform().children_, &owner_);
+    // What is watched here is watched under the new parent from now on.
+    const auto watched = static_cast<std::int64_t>(watched_below_);
+    if (parent_) {
+        std::erase(parent_->transform().children_, &owner_);
+        parent_->transform().add_watched_below(-watched);
+    }
     parent_ = parent;
-    if (parent_) parent_->transform().children_.push_back(&owner_);
+    if (parent_) {
+        parent_->transform().children_.push_back(&owner_);
+        parent_->transform().add_watched_below(watched);
+    }
+    if (watched_below_ > 0) log_.add(*this, true);
     if (keep_world_pose) {
         set_position(p);
         set_rotation(r);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/move_log.h"
 
 namespace bc {
 
@@ -14,7 +16,10 @@ enum class Space { Self, World };
 // Position, rotation and scale of an object relative to its parent.
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(owner) {}
+    explicit Transform(Object& owner);
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     Object& object() const { return owner_; }
     Object* parent() const { return parent_; }
@@ -31,11 +36,23 @@ public:
     const Vec3& local_position() const { return local_position_; }
     const Quat& local_rotation() const { return local_rotation_; }
     const Vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    void set_local_position(const Vec3& p) {
+        local_position_ = p;
+        moved();
+    }
+    void set_local_rotation(const Quat& q) {
+        local_rotation_ = glm::normalize(q);
+        moved();
+    }
+    void set_local_scale(const Vec3& s) {
+        local_scale_ = s;
+        moved();
+    }
     Vec3 local_euler_angles() const { return math::to_euler(local_rotation_); }
-    void set_local_euler_angles(const Vec3& degrees) { local_rotation_ = math::euler(degrees); }
+    void set_local_euler_angles(const Vec3& degrees) {
+        local_rotation_ = math::euler(degrees);
+        moved();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -61,16 +78,46 @@ public:
     void rotate_around(const Vec3& point, const Vec3& axis, float degrees);
     void look_at(const Vec3& target, const Vec3& up_hint = math::up);
 
+    // A node something hangs on a transform to keep track of where its object is.
+    struct Watch {
+        Watch* next = nullptr;
+    };
+    // While a watch hangs here (physics hangs one for each collider and body), every change to
+    // the pose, scale or parent of this object or of an ancestor logs a move in the world's
+    // MoveLog. Each watch is hung once and taken off before it goes.
+    void watch_moves(Watch& watch);
+    void unwatch_moves(Watch& watch);
+    // Calls `visit` on each watch hung on this object or a descendant, parents first, without
+    // going into subtrees where nothing is watched.
+    template <class Visit>
+    void visit_watches(Visit&& visit) const {
+        if (watched_below_ == 0) return;
+        for (Watch* w = watches_; w; w = w->next) visit(*w);
+        for (const Object* child : children_) child_transform(*child).visit_watches(visit);
+    }
+
 private:
+    friend class MoveLog;
     friend class Object;
     friend class World;
 
+    void moved() {
+        if (watched_below_ > 0 && logged_at_ < 0) log_.add(*this, false);
+    }
+    // Adds `delta` to the count of watches at or below each of the chain from here up.
+    void add_watched_below(std::int64_t delta);
+    static const Transform& child_transform(const Object& child);
+
     Object& owner_;
+    MoveLog& log_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
+    Watch* watches_ = nullptr;         // hung on this object
+    std::uint32_t watched_below_ = 0;  // watches on this object and its descendants
+    int logged_at_ = -1;               // its place in the move log, while it is logged
 };
 
 }  // namespace bc

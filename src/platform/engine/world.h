@@ -14,6 +14,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
+#include "platform/engine/move_log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
@@ -36,6 +37,8 @@ public:
     const Time& time() const { return time_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
+    // Objects moved since physics last caught up with them.
+    MoveLog& moves() { return moves_; }
 
     // Objects made between begin_build() and end_build() run awake/on_enable together at the
     // end, once the builder has wired them. Scene loads and template instances do this.
@@ -192,6 +195,7 @@ private:
     std::uint64_t serial_ = 0;
     int build_depth_ = 0;
     std::vector<ObjectRef> pending_wake_;
+    MoveLog moves_;  // outlives the objects, which leave it as they go
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start

@@ -21,13 +21,28 @@ bool on_layers(const Collider& collider, std::uint32_t mask) {
     return in_layer_mask(mask, collider.object().layer());
 }
 
+// Whether the broadphase should hand Bullet's narrowphase this object: those of other layers
+// are left out before their shapes are met. A body's compound may mix layers, so its children
+// are sorted out hit by hit.
+bool may_be_on_layers(const btBroadphaseProxy& proxy, std::uint32_t mask) {
+    if (mask == Physics::all_layers) return true;
+    const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (object.getInternalType() == btCollisionObject::CO_RIGID_BODY) return true;
+    const auto* collider = static_cast<const Collider*>(object.getUserPointer());
+    return !collider || on_layers(*collider, mask);
+}
+
 int groups_for(bool hit_triggers) {
     return hit_triggers ? PhysicsScene::every_group : PhysicsScene::every_group & ~PhysicsScene::trigger_groups;
 }
 
+// The child shape of a compound that was hit (for a mesh, the triangle).
+int child_of(const btCollisionWorld::LocalRayResult& result) {
+    return result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+}
+
 Collider* hit_collider(const btCollisionWorld::LocalRayResult& result) {
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    return PhysicsScene::collider_of(*result.m_collisionObject, child);
+    return PhysicsScene::collider_of(*result.m_collisionObject, child_of(result));
 }
 
 btVector3 world_normal(const btCollisionWorld::LocalRayResult& result, bool normal_in_world_space) {
@@ -73,7 +88,9 @@ RaycastHit make_hit(const Segment& ray, btScalar fraction, const btVector3& norm
     return hit;
 }
 
-// The nearest hit on a collider of the wanted layers.
+// The nearest hit on a collider of the wanted layers. Objects of one collider on other layers
+// never get here (the broadphase left them out), so only a body's children are looked up hit
+// by hit; any other collider only once, when it is the nearest.
 class NearestHit : public btCollisionWorld::ClosestRayResultCallback {
 public:
     NearestHit(const Segment& ray, std::uint32_t layers, int groups)
@@ -82,17 +99,26 @@ public:
         m_collisionFilterMask = groups;
     }
 
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestRayResultCallback::needsCollision(proxy) && may_be_on_layers(*proxy, layers_);
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world_space) override {
-        Collider* c = hit_collider(result);
-        if (!c || !on_layers(*c, layers_)) return m_closestHitFraction;
-        collider = c;
+        if (result.m_collisionObject->getCollisionShape()->isCompound()) {
+            const Collider* c = hit_collider(result);
+            if (!c || !on_layers(*c, layers_)) return m_closestHitFraction;
+        }
+        child_ = child_of(result);
         return ClosestRayResultCallback::addSingleResult(result, normal_in_world_space);
     }
 
-    Collider* collider = nullptr;
+    Collider* collider() const {
+        return m_collisionObject ? PhysicsScene::collider_of(*m_collisionObject, child_) : nullptr;
+    }
 
 private:
     std::uint32_t layers_;
+    int child_ = -1;
 };
 
 // The nearest hit on each collider of the wanted layers.
@@ -107,6 +133,10 @@ public:
     EveryHit(std::uint32_t layers, int groups) : layers_(layers) {
         m_collisionFilterGroup = PhysicsScene::query_group;
         m_collisionFilterMask = groups;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) && may_be_on_layers(*proxy, layers_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world_space) override {
@@ -134,6 +164,10 @@ public:
     Overlaps(const btCollisionObject& probe, std::uint32_t layers, int groups) : probe_(probe), layers_(layers) {
         m_collisionFilterGroup = PhysicsScene::query_group;
         m_collisionFilterMask = groups;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && may_be_on_layers(*proxy, layers_);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
@@ -182,8 +216,9 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
     if (!ray) return std::nullopt;
     NearestHit callback(*ray, layer_mask, groups_for(hit_triggers));
     scene_->bullet().rayTest(ray->from, ray->to, callback);
-    if (!callback.collider) return std::nullopt;
-    return make_hit(*ray, callback.m_closestHitFraction, callback.m_hitNormalWorld, *callback.collider);
+    Collider* collider = callback.collider();
+    if (!collider) return std::nullopt;
+    return make_hit(*ray, callback.m_closestHitFraction, callback.m_hitNormalWorld, *collider);
 }
 
 std::vector<RaycastHit> Physics::raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,

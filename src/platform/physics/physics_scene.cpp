@@ -1,6 +1,7 @@
 #include "platform/physics/physics_scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -47,12 +48,28 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
 }
 
 PhysicsScene::~PhysicsScene() {
-    for (auto& e : colliders_) {
+    for (ColliderEntry* e : colliders_) {
         if (e->object) dynamics_.removeCollisionObject(e->object.get());
     }
     for (auto& b : bodies_) {
         if (b->in_world) dynamics_.removeRigidBody(b->rigid.get());
     }
+}
+
+PhysicsScene::ColliderEntry& PhysicsScene::new_entry() {
+    if (free_entries_.empty()) {
+        constexpr std::size_t block = 256;
+        entry_blocks_.push_back(std::make_unique<ColliderEntry[]>(block));
+        for (std::size_t i = block; i > 0; --i) free_entries_.push_back(&entry_blocks_.back()[i - 1]);
+    }
+    ColliderEntry& e = *free_entries_.back();
+    free_entries_.pop_back();
+    return e;
+}
+
+void PhysicsScene::free_entry(ColliderEntry& e) {
+    e = ColliderEntry();
+    free_entries_.push_back(&e);
 }
 
 PhysicsScene::ColliderEntry& PhysicsScene::entry(const Collider& collider) const {
@@ -73,9 +90,15 @@ RigidBody* PhysicsScene::nearest_body(const Collider& collider) const {
     return nullptr;
 }
 
+Vec3 PhysicsScene::shape_position(const Collider& collider) {
+    const Transform& t = collider.object().transform();
+    // Most shapes sit on their object's origin, which needs no world matrix.
+    const Vec3 center = collider.shape_center();
+    return center == Vec3(0.0f) ? t.position() : t.transform_point(center);
+}
+
 btTransform PhysicsScene::shape_pose(const Collider& collider) {
-    const Transform& t = collider.transform();
-    return to_bt(t.rotation(), t.transform_point(collider.shape_center()));
+    return to_bt(collider.transform().rotation(), shape_position(collider));
 }
 
 Collider* PhysicsScene::collider_of(const btCollisionObject& object, int child) {
@@ -88,18 +111,24 @@ Collider* PhysicsScene::collider_of(const btCollisionObject& object, int child) 
 
 void PhysicsScene::add(Collider& collider) {
     collider.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(std::make_unique<ColliderEntry>());
-    colliders_.back()->collider = &collider;
-    place(*colliders_.back());
+    ColliderEntry& e = new_entry();
+    colliders_.push_back(&e);
+    e.collider = &collider;
+    e.watcher.collider = &e;
+    collider.transform().watch_moves(e.watcher);
+    place(e);
 }
 
 void PhysicsScene::remove(Collider& collider) {
-    unplace(entry(collider));
+    ColliderEntry& e = entry(collider);
+    unplace(e);
     contacts_.forget(collider);
+    collider.transform().unwatch_moves(e.watcher);
     const auto slot = static_cast<std::size_t>(collider.slot_);
     std::swap(colliders_[slot], colliders_.back());
     colliders_[slot]->collider->slot_ = static_cast<int>(slot);
     colliders_.pop_back();
+    free_entry(e);
     collider.slot_ = -1;
     collider.attached_ = nullptr;
 }
@@ -139,7 +168,7 @@ void PhysicsScene::place(ColliderEntry& e) {
                            "' is a triangle mesh and cannot move with the dynamic body of '" + body->object().name() +
                            "'; it is left out");
         e.stamp.capture(c.object(), &body->object());
-        left_out_.push_back(&e);
+        e.role = Role::left_out;
         return;
     }
     place_standalone(e, body);
@@ -150,7 +179,8 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(&e.shape->bullet());
     object->setUserPointer(&c);
-    object->setWorldTransform(shape_pose(c));
+    e.rotation = c.transform().rotation();
+    object->setWorldTransform(to_bt(e.rotation, shape_position(c)));
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
@@ -167,9 +197,6 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
     dynamics_.addCollisionObject(object.get(), group, mask_of(group));
     e.object = std::move(object);
     e.role = Role::standalone;
-    e.watch = watched_.size();
-    watched_.push_back({PoseStamp(), &e});
-    watched_.back().stamp.capture(c.object());
 }
 
 void PhysicsScene::unplace(ColliderEntry& e) {
@@ -177,30 +204,51 @@ void PhysicsScene::unplace(ColliderEntry& e) {
         if (!e.collider->is_trigger()) wake_touching(*e.object);
         dynamics_.removeCollisionObject(e.object.get());
         e.object.reset();
-        std::swap(watched_[e.watch], watched_.back());
-        watched_[e.watch].entry->watch = e.watch;
-        watched_.pop_back();
     } else if (e.role == Role::member) {
         BodyEntry& b = entry(*e.collider->attached_);
         take_out(b);
         std::erase(b.members, &e);
-    } else {
-        std::erase(left_out_, &e);
     }
     e.role = Role::parked;
 }
 
-void PhysicsScene::sync_standalone(ColliderEntry& e) {
+void PhysicsScene::sync_standalone(ColliderEntry& e, bool rechained) {
     Collider& c = *e.collider;
-    if (nearest_body(c) != c.attached_ || c.transform().lossy_scale() != e.shape_scale) {
+    const Transform& t = c.object().transform();
+    // Only a new parent somewhere up the chain can bring the collider under another body.
+    if ((rechained && nearest_body(c) != c.attached_) || t.lossy_scale() != e.shape_scale) {
         unplace(e);
         place(e);
         return;
     }
-    if (!c.is_trigger()) wake_touching(*e.object);
-    e.object->setWorldTransform(shape_pose(c));
-    dynamics_.updateSingleAabb(e.object.get());
-    watched_[e.watch].stamp.capture(c.object());
+    btCollisionObject& object = *e.object;
+    btTransform pose = object.getWorldTransform();
+    const btVector3 origin = to_bt(shape_position(c));
+    // Most moves do not turn the collider, and then its basis stays as it is.
+    const Quat rotation = t.rotation();
+    const bool turned = std::memcmp(&rotation, &e.rotation, sizeof(Quat)) != 0;
+    // A write that left the pose as it was moves nothing and wakes nobody.
+    if (!turned && origin == pose.getOrigin()) return;
+    if (!c.is_trigger()) wake_touching(object);
+    if (turned) {
+        pose.setRotation(to_bt(rotation));
+        e.rotation = rotation;
+    }
+    pose.setOrigin(origin);
+    object.setWorldTransform(pose);
+    dynamics_.updateSingleAabb(&object);
+}
+
+// A mesh left out of a dynamic body may since have been moved away from it.
+void PhysicsScene::sync_left_out(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    const PoseStamp::Change change = e.stamp.compare(c.object(), &c.attached_->object());
+    if (change == PoseStamp::Change::parents && nearest_body(c) != c.attached_) {
+        unplace(e);
+        place(e);
+    } else if (change != PoseStamp::Change::none) {
+        e.stamp.capture(c.object(), &c.attached_->object());
+    }
 }
 
 void PhysicsScene::add(RigidBody& body) {
@@ -211,8 +259,11 @@ void PhysicsScene::add(RigidBody& body) {
         btRigidBody::btRigidBodyConstructionInfo(body.mass(), nullptr, b->compound.get()));
     b->rigid->setLinearVelocity(to_bt(body.velocity_));
     b->rigid->setAngularVelocity(to_bt(body.angular_velocity_));
+    b->watcher.body = b.get();
+    body.transform().watch_moves(b->watcher);
     body.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(std::move(b));
+    queue(*bodies_.back());
     // Colliders already there, on the object or below it, now move with this body.
     for (Collider* c : body.object().get_all_in_children<Collider>()) {
         if (c->slot_ < 0 || nearest_body(*c) == c->attached_) continue;
@@ -226,13 +277,15 @@ void PhysicsScene::remove(RigidBody& body) {
     body.velocity_ = from_bt(b.rigid->getLinearVelocity());
     body.angular_velocity_ = from_bt(b.rigid->getAngularVelocity());
     std::vector<ColliderEntry*> attached;
-    for (auto& e : colliders_) {
+    for (ColliderEntry* e : colliders_) {
         if (e->collider->attached_ != &body) continue;
         unplace(*e);
         e->collider->attached_ = nullptr;
-        attached.push_back(e.get());
+        attached.push_back(e);
     }
     take_out(b);
+    if (b.queued) std::erase(queued_, &b);
+    body.transform().unwatch_moves(b.watcher);
     const auto slot = static_cast<std::size_t>(body.slot_);
     std::swap(bodies_[slot], bodies_.back());
     bodies_[slot]->body->slot_ = static_cast<int>(slot);
@@ -252,10 +305,10 @@ void PhysicsScene::reconfigure(RigidBody& body) {
     }
     // Which colliders can join the body depends on it being kinematic.
     std::vector<ColliderEntry*> attached;
-    for (auto& e : colliders_) {
+    for (ColliderEntry* e : colliders_) {
         if (e->collider->attached_ != &body) continue;
         unplace(*e);
-        attached.push_back(e.get());
+        attached.push_back(e);
     }
     take_out(b);
     for (ColliderEntry* e : attached) place(*e);
@@ -274,14 +327,25 @@ Vec3 PhysicsScene::center_of_mass(const RigidBody& body) {
     return b.center_of_mass;
 }
 
-void PhysicsScene::move(RigidBody& body, const Vec3& position) { entry(body).pending_move = position; }
+void PhysicsScene::move(RigidBody& body, const Vec3& position) {
+    BodyEntry& b = entry(body);
+    b.pending_move = position;
+    queue(b);
+}
 
 Vec3 PhysicsScene::impact_velocity(const Collider& collider) const {
     const RigidBody* body = collider.attached_rigidbody();
     return body && body->slot_ >= 0 ? entry(*body).impact_velocity : Vec3(0.0f);
 }
 
+void PhysicsScene::queue(BodyEntry& b) {
+    if (b.queued) return;
+    b.queued = true;
+    queued_.push_back(&b);
+}
+
 void PhysicsScene::take_out(BodyEntry& b) {
+    queue(b);
     if (b.in_world) {
         wake_touching(*b.rigid);
         dynamics_.removeRigidBody(b.rigid.get());
@@ -353,20 +417,17 @@ void PhysicsScene::apply_settings(BodyEntry& b) {
 }
 
 void PhysicsScene::sync_body(BodyEntry& b) {
-    Object& object = b.body->object();
-    bool swept = false;
-    if (b.pending_move) {
-        object.transform().set_position(*std::exchange(b.pending_move, std::nullopt));
-        swept = b.kinematic;
-    }
+    const Object& object = b.body->object();
+    const bool swept = std::exchange(b.swept, false);
     // Members that left the body's subtree go elsewhere; members moved or rescaled within it
     // change the compound.
     std::vector<ColliderEntry*> departed;
     bool reshaped = object.transform().lossy_scale() != b.scale;
     for (ColliderEntry* e : b.members) {
-        if (!e->stamp.changed(e->collider->object(), &object)) continue;
+        const PoseStamp::Change change = e->stamp.compare(e->collider->object(), &object);
+        if (change == PoseStamp::Change::none) continue;
         reshaped = true;
-        if (nearest_body(*e->collider) != b.body) departed.push_back(e);
+        if (change == PoseStamp::Change::parents && nearest_body(*e->collider) != b.body) departed.push_back(e);
     }
     for (ColliderEntry* e : departed) {
         unplace(*e);
@@ -395,28 +456,69 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
 }
 
 void PhysicsScene::sync_from_transforms() {
-    for (auto& b : bodies_) sync_body(*b);
-    // Syncing may re-place a collider, which reorders watched_: collect first.
-    std::vector<ColliderEntry*> moved;
-    for (const Watch& w : watched_) {
-        if (w.stamp.changed()) moved.push_back(w.entry);
+    MoveLog& moves = world_.moves();
+    if (queued_.empty() && moves.empty()) return;
+    // Moves asked of bodies come first: they move what hangs below the bodies too.
+    for (BodyEntry* b : queued_) {
+        if (!b->pending_move) continue;
+        b->body->transform().set_position(*std::exchange(b->pending_move, std::nullopt));
+        b->swept = b->kinematic;
     }
-    for (ColliderEntry* e : moved) sync_standalone(*e);
-    // A mesh left out of a dynamic body may since have been moved away from it. Only a
-    // change below the body can do that; re-placing reorders left_out_, so collect first.
-    std::vector<ColliderEntry*> departed;
-    for (ColliderEntry* e : left_out_) {
-        if (!e->stamp.changed()) continue;
-        if (nearest_body(*e->collider) == e->collider->attached_) {
-            e->stamp.capture(e->collider->object(), &e->collider->attached_->object());
-        } else {
-            departed.push_back(e);
+    ++syncs_;
+    for (const MoveLog::Move& move : moves.take()) {
+        move.object->transform().visit_watches([&](const Transform::Watch& w) { note_moved(w, move.reparented); });
+    }
+    sync_queued_bodies();
+    sync_moved_colliders();
+    // A collider that has just joined a body took the body out of Bullet's world: back it goes.
+    sync_queued_bodies();
+}
+
+void PhysicsScene::note_moved(const Transform::Watch& watch, bool reparented) {
+    const auto& watcher = static_cast<const Watcher&>(watch);
+    if (watcher.body) {
+        queue(*watcher.body);
+        return;
+    }
+    ColliderEntry& e = *watcher.collider;
+    if (e.role == Role::member) {
+        queue(entry(*e.collider->attached_));
+        return;
+    }
+    if (e.noted != syncs_) {
+        e.noted = syncs_;
+        moved_.push_back(&e);
+    }
+    e.rechained = e.rechained || reparented;
+}
+
+// In the order of the bodies' slots, as every run of the same game makes them. A body that
+// syncing takes out again is queued anew, unless its own turn is still to come or under way.
+void PhysicsScene::sync_queued_bodies() {
+    while (!queued_.empty()) {
+        batch_.clear();
+        batch_.swap(queued_);
+        std::sort(batch_.begin(), batch_.end(),
+                  [](const BodyEntry* a, const BodyEntry* b) { return a->body->slot_ < b->body->slot_; });
+        for (BodyEntry* b : batch_) {
+            sync_body(*b);
+            b->queued = false;
         }
     }
-    for (ColliderEntry* e : departed) {
-        unplace(*e);
-        place(*e);
+}
+
+void PhysicsScene::sync_moved_colliders() {
+    std::sort(moved_.begin(), moved_.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->collider->slot_ < b->collider->slot_; });
+    for (ColliderEntry* e : moved_) {
+        const bool rechained = std::exchange(e->rechained, false);
+        if (e->role == Role::standalone) {
+            sync_standalone(*e, rechained);
+        } else if (e->role == Role::left_out) {
+            sync_left_out(*e);
+        }
     }
+    moved_.clear();
 }
 
 void PhysicsScene::step(float dt) {

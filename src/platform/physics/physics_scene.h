@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/math.h"
+#include "platform/engine/transform.h"
 #include "platform/media/bounds.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/contact_tracker.h"
@@ -67,7 +69,8 @@ public:
     Vec3 gravity() const;
     void set_gravity(const Vec3& gravity);
 
-    // Brings Bullet's poses up to date with what game code did to the objects.
+    // Brings Bullet's poses up to date with what game code did to the objects: only the
+    // colliders and bodies at or below an object that moved since the last time are looked at.
     void sync_from_transforms();
     // Applies drag, advances the simulation by exactly `dt`, and moves the dynamic bodies' objects.
     void step(float dt);
@@ -76,23 +79,30 @@ public:
     static Collider* collider_of(const btCollisionObject& object, int child);
 
 private:
-    enum class Role { parked, standalone, member };
+    // standalone: a collision object of its own; member: a child of its body's compound;
+    // left_out: a mesh under a dynamic body, which cannot move with it; parked: no shape.
+    enum class Role { parked, standalone, member, left_out };
+
+    struct ColliderEntry;
+    struct BodyEntry;
+
+    // What a collider or a body hangs on its object's transform: one of the two is set.
+    struct Watcher : Transform::Watch {
+        ColliderEntry* collider = nullptr;
+        BodyEntry* body = nullptr;
+    };
 
     struct ColliderEntry {
-        Collider* collider;
+        Collider* collider = nullptr;
         std::unique_ptr<ColliderShape> shape;
         Vec3 shape_scale{0.0f};
         Role role = Role::parked;
         std::unique_ptr<btCollisionObject> object;  // when standalone
-        std::size_t watch = 0;  // when standalone: its place in watched_
-        PoseStamp stamp;        // when a member or left out: the pose up to the body's object
-    };
-
-    // A standalone collider's pose as Bullet has it. These sit together so that the check
-    // every query makes runs through memory in order.
-    struct Watch {
-        PoseStamp stamp;
-        ColliderEntry* entry;
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};     // when standalone: what its basis was made of
+        PoseStamp stamp;  // when a member or left out: the pose up to the body's object
+        Watcher watcher;
+        std::uint64_t noted = 0;  // the last sync that found it below a moved object
+        bool rechained = false;   // that sync found it below an object given another parent
     };
 
     struct BodyEntry {
@@ -104,11 +114,16 @@ private:
         Vec3 scale{1.0f};
         bool kinematic = false;  // as built
         bool in_world = false;   // false: the compound is empty and needs a rebuild
+        bool queued = false;     // in queued_: the next sync looks at it
+        bool swept = false;      // its last move was a kinematic move_position
         PoseStamp stamp;
+        Watcher watcher;
         std::optional<Vec3> pending_move;
         Vec3 impact_velocity{0.0f};
     };
 
+    ColliderEntry& new_entry();
+    void free_entry(ColliderEntry& e);
     ColliderEntry& entry(const Collider& collider) const;
     BodyEntry& entry(const RigidBody& body) const;
     RigidBody* nearest_body(const Collider& collider) const;
@@ -117,8 +132,16 @@ private:
     void unplace(ColliderEntry& e);
     void place_standalone(ColliderEntry& e, RigidBody* body);
     bool ensure_shape(ColliderEntry& e);
-    void sync_standalone(ColliderEntry& e);
 
+    // Finds the colliders and bodies on a watched object that moved (or is below one that did).
+    void note_moved(const Transform::Watch& watch, bool reparented);
+    void sync_queued_bodies();
+    void sync_moved_colliders();
+    void sync_standalone(ColliderEntry& e, bool rechained);
+    void sync_left_out(ColliderEntry& e);
+
+    // Has the next sync look at the body; taking it out of Bullet's world does this too.
+    void queue(BodyEntry& b);
     void take_out(BodyEntry& b);
     void rebuild(BodyEntry& b);
     void apply_settings(BodyEntry& b);
@@ -130,6 +153,7 @@ private:
     void wake_touching(const btCollisionObject& object);
     // Where a collider's shape sits in the world: its object's rotation, at the shape's centre.
     static btTransform shape_pose(const Collider& collider);
+    static Vec3 shape_position(const Collider& collider);
 
     World& world_;
     btDefaultCollisionConfiguration configuration_;
@@ -137,10 +161,16 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
-    std::vector<Watch> watched_;
-    std::vector<ColliderEntry*> left_out_;  // meshes under a dynamic body
+    // The colliders' entries live in blocks of their own, away from Bullet's objects, so that
+    // a query walks Bullet's objects about as closely packed as in a world of Bullet's own.
+    std::vector<std::unique_ptr<ColliderEntry[]>> entry_blocks_;
+    std::vector<ColliderEntry*> free_entries_;
+    std::vector<ColliderEntry*> colliders_;  // by the colliders' slots
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<BodyEntry*> queued_;  // to rebuild, or with a move asked, or below a moved object
+    std::vector<BodyEntry*> batch_;
+    std::vector<ColliderEntry*> moved_;  // standalone and left-out colliders found by the sync
+    std::uint64_t syncs_ = 0;
     ContactTracker contacts_;
 };
 

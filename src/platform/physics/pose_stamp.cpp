@@ -12,22 +12,26 @@ PoseStamp::Level PoseStamp::level_of(const Object& object) {
 }
 
 // Bit for bit: any write that changes a value counts, and a NaN equals itself.
-bool PoseStamp::same(const Level& level, const Object& object) {
+bool PoseStamp::same_pose(const Level& level, const Object& object) {
     const Transform& t = object.transform();
-    return level.object == &object && std::memcmp(&level.position, &t.local_position(), sizeof(Vec3)) == 0 &&
+    return std::memcmp(&level.position, &t.local_position(), sizeof(Vec3)) == 0 &&
            std::memcmp(&level.rotation, &t.local_rotation(), sizeof(Quat)) == 0 &&
            std::memcmp(&level.scale, &t.local_scale(), sizeof(Vec3)) == 0;
 }
 
-bool PoseStamp::changed(const Object& object, const Object* stop) const {
-    if (&object != object_ || stop != stop_) return true;
+PoseStamp::Change PoseStamp::compare(const Object& object, const Object* stop) const {
+    if (&object != object_ || stop != stop_) return Change::parents;
+    Change change = Change::none;
     std::size_t i = 0;
     const Object* o = &object;
     for (; o && o != stop; o = o->transform().parent(), ++i) {
-        if (i >= count_ || !same(i == 0 ? own_ : ancestors_[i - 1], *o)) return true;
+        if (i >= count_) return Change::parents;
+        const Level& level = i == 0 ? own_ : ancestors_[i - 1];
+        if (level.object != o) return Change::parents;
+        if (!same_pose(level, *o)) change = Change::pose;
     }
     // The same levels, but the last one may have left `stop` for the root.
-    return i != count_ || (o == stop) != reached_stop_;
+    return i != count_ || (o == stop) != reached_stop_ ? Change::parents : change;
 }
 
 void PoseStamp::capture(const Object& object, const Object* stop) {

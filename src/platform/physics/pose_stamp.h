@@ -11,14 +11,20 @@ class Object;
 
 // The local poses and parents along an object's chain of ancestors, as last seen. Comparing
 // them tells whether game code moved the object since, without computing any world matrix.
-// The object's own level is kept inline: queries compare every static collider's stamp.
 class PoseStamp {
 public:
-    // Whether `object` or any ancestor below `stop` (exclusive; nullptr for the whole chain)
-    // changed its local position, rotation, scale or parent since capture().
-    bool changed(const Object& object, const Object* stop = nullptr) const;
-    // The same for the object and stop last captured.
-    bool changed() const { return !object_ || changed(*object_, stop_); }
+    enum class Change {
+        none,
+        pose,     // the same chain of objects; a position, rotation or scale along it changed
+        parents,  // the chain itself changed: some object on it was given another parent
+    };
+
+    // What changed along the chain from `object` up to `stop` (exclusive; nullptr for the
+    // whole chain) since capture().
+    Change compare(const Object& object, const Object* stop = nullptr) const;
+    bool changed(const Object& object, const Object* stop = nullptr) const {
+        return compare(object, stop) != Change::none;
+    }
     void capture(const Object& object, const Object* stop = nullptr);
 
 private:
@@ -30,7 +36,7 @@ private:
     };
 
     static Level level_of(const Object& object);
-    static bool same(const Level& level, const Object& object);
+    static bool same_pose(const Level& level, const Object& object);
 
     const Object* object_ = nullptr;
     const Object* stop_ = nullptr;
