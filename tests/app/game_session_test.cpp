@@ -119,8 +119,10 @@ TEST(GameSession, ResultsTheDiskRefusedAreSavedWhenRoomIsMadeBeforeTheRunStops) 
     session.start();
     ASSERT_TRUE(play_until_outcome(session));
 
-    // A folder where the store's journal goes makes every write fail, as a full disk does.
+    // A folder in place of the journal the store keeps between writes makes every write fail,
+    // as a full disk does.
     const std::filesystem::path journal = SettingsStore::file_in(dir.path()).string() + "-journal";
+    std::filesystem::remove(journal);
     std::filesystem::create_directory(journal);
     session.finish();
     ASSERT_TRUE(store.pending());
