@@ -26,13 +26,26 @@ Vec3 around(const std::pair<Vec3, Vec3>& basis, float angle) {
 
 }  // namespace
 
+MeshBuilder MeshBuilder::box_only() {
+    MeshBuilder b;
+    b.box_only_ = true;
+    return b;
+}
+
+Bounds MeshBuilder::bounds() const { return empty_ ? Bounds{} : Bounds::from_min_max(low_, high_); }
+
 void MeshBuilder::set_frame(const Vec3& position, const Vec3& euler_degrees, const Vec3& scale) {
     frame_ = math::trs(position, math::euler(euler_degrees), scale);
     normal_frame_ = glm::transpose(glm::inverse(glm::mat3(frame_)));
 }
 
 std::uint32_t MeshBuilder::vertex(const Vec3& position, const Vec3& normal, const Vec4& colour) {
-    mesh_.positions.push_back(Vec3(frame_ * Vec4(position, 1.0f)));
+    const Vec3 placed{frame_ * Vec4(position, 1.0f)};
+    low_ = empty_ ? placed : glm::min(low_, placed);
+    high_ = empty_ ? placed : glm::max(high_, placed);
+    empty_ = false;
+    if (box_only_) return 0;
+    mesh_.positions.push_back(placed);
     const Vec3 n = normal_frame_ * normal;
     mesh_.normals.push_back(glm::length(n) > 0.0f ? glm::normalize(n) : n);
     mesh_.colors.push_back(colour);
@@ -40,6 +53,7 @@ std::uint32_t MeshBuilder::vertex(const Vec3& position, const Vec3& normal, cons
 }
 
 void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (box_only_) return;
     // The winding follows the normals, so a mirroring frame cannot turn a face inside out.
     const std::vector<Vec3>& p = mesh_.positions;
     const std::vector<Vec3>& n = mesh_.normals;
@@ -168,6 +182,20 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
     if (heights.size() != points || colours.size() != points) {
         throw std::invalid_argument("MeshBuilder::grid: heights and colours must hold one value per grid point");
     }
+    auto at = [wide](int c, int r) { return static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c); };
+    grid(corner, cell, columns, rows, [&](int c, int r) { return heights[at(c, r)]; },
+         [&](int c, int r) { return colours[at(c, r)]; });
+}
+
+void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows,
+                       const std::function<float(int, int)>& height_at, const std::function<Vec4(int, int)>& colour_at) {
+    if (columns < 1 || rows < 1 || cell <= 0.0f) throw std::invalid_argument("MeshBuilder::grid: empty grid");
+    const std::size_t wide = static_cast<std::size_t>(columns) + 1;
+    std::vector<float> heights;
+    heights.reserve(wide * (static_cast<std::size_t>(rows) + 1));
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) heights.push_back(height_at(c, r));
+    }
     auto height = [&](int c, int r) {
         c = std::clamp(c, 0, columns);
         r = std::clamp(r, 0, rows);
@@ -176,12 +204,17 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
     const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
+            const Vec3 at = corner + Vec3(static_cast<float>(c) * cell, height(c, r), static_cast<float>(r) * cell);
+            if (box_only_) {
+                vertex(at, math::up, Vec4(0.0f));
+                continue;
+            }
             const Vec3 normal{(height(c - 1, r) - height(c + 1, r)) / (2.0f * cell), 1.0f,
                               (height(c, r - 1) - height(c, r + 1)) / (2.0f * cell)};
-            const Vec3 at = corner + Vec3(static_cast<float>(c) * cell, height(c, r), static_cast<float>(r) * cell);
-            vertex(at, glm::normalize(normal), colours[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)]);
+            vertex(at, glm::normalize(normal), colour_at(c, r));
         }
     }
+    if (box_only_) return;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(static_cast<std::size_t>(r) * wide + c);
@@ -194,6 +227,16 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
             }
         }
     }
+}
+
+std::shared_ptr<Mesh> mesh_on_first_use(std::function<void(MeshBuilder&)> recipe) {
+    MeshBuilder box = MeshBuilder::box_only();
+    recipe(box);
+    return Mesh::generated_on_first_use(box.bounds(), [recipe = std::move(recipe)] {
+        MeshBuilder b;
+        recipe(b);
+        return std::move(b).data();
+    });
 }
 
 }  // namespace bc
