@@ -34,6 +34,21 @@ MeshBuilder MeshBuilder::box_only() {
 
 Bounds MeshBuilder::bounds() const { return empty_ ? Bounds{} : Bounds::from_min_max(low_, high_); }
 
+void MeshBuilder::grow(const Vec3& placed) {
+    low_ = empty_ ? placed : glm::min(low_, placed);
+    high_ = empty_ ? placed : glm::max(high_, placed);
+    empty_ = false;
+}
+
+void MeshBuilder::grow_by_ellipse(const Vec3& centre, const Vec3& first, const Vec3& second) {
+    const glm::mat3 linear(frame_);
+    const Vec3 a = linear * first, b = linear * second;
+    const Vec3 reach = glm::sqrt(a * a + b * b);
+    const Vec3 placed{frame_ * Vec4(centre, 1.0f)};
+    grow(placed - reach);
+    grow(placed + reach);
+}
+
 void MeshBuilder::set_frame(const Vec3& position, const Vec3& euler_degrees, const Vec3& scale) {
     frame_ = math::trs(position, math::euler(euler_degrees), scale);
     normal_frame_ = glm::transpose(glm::inverse(glm::mat3(frame_)));
@@ -41,9 +56,7 @@ void MeshBuilder::set_frame(const Vec3& position, const Vec3& euler_degrees, con
 
 std::uint32_t MeshBuilder::vertex(const Vec3& position, const Vec3& normal, const Vec4& colour) {
     const Vec3 placed{frame_ * Vec4(position, 1.0f)};
-    low_ = empty_ ? placed : glm::min(low_, placed);
-    high_ = empty_ ? placed : glm::max(high_, placed);
-    empty_ = false;
+    grow(placed);
     if (box_only_) return 0;
     mesh_.positions.push_back(placed);
     const Vec3 n = normal_frame_ * normal;
@@ -88,6 +101,11 @@ void MeshBuilder::lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2
     if (profile.size() < 2 || segments < 3 || glm::length(axis) <= 0.0f) return;
     const Vec3 a = glm::normalize(axis);
     const auto basis = across(a);
+    if (box_only_) {
+        // Every ring and both caps lie on the circles through the profile points.
+        for (const Vec2& point : profile) grow_by_ellipse(base + a * point.x, basis.first * point.y, basis.second * point.y);
+        return;
+    }
     // Outward normal of each profile segment as (radial, axial): the profile runs forward
     // along the axis with the outside on its right.
     std::vector<Vec2> slope(profile.size() - 1);
@@ -136,6 +154,10 @@ void MeshBuilder::annulus(const Vec3& center, const Vec3& normal, float inner, f
     if (segments < 3 || outer <= inner || glm::length(normal) <= 0.0f) return;
     const Vec3 n = glm::normalize(normal);
     const auto basis = across(n);
+    if (box_only_) {
+        grow_by_ellipse(center, basis.first * outer, basis.second * outer);
+        return;
+    }
     std::vector<std::uint32_t> rim, hole;
     for (int j = 0; j <= segments; ++j) {
         const Vec3 d = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
@@ -154,6 +176,16 @@ void MeshBuilder::annulus(const Vec3& center, const Vec3& normal, float inner, f
 
 void MeshBuilder::sphere(const Vec3& center, const Vec3& radii, int rings, int segments, const Vec4& colour) {
     if (rings < 2 || segments < 3) return;
+    if (box_only_) {
+        // Along each axis the placed ellipsoid reaches the length of its semi-axes' components there.
+        const glm::mat3 linear(frame_);
+        const Vec3 x = linear[0] * radii.x, y = linear[1] * radii.y, z = linear[2] * radii.z;
+        const Vec3 reach = glm::sqrt(x * x + y * y + z * z);
+        const Vec3 placed{frame_ * Vec4(center, 1.0f)};
+        grow(placed - reach);
+        grow(placed + reach);
+        return;
+    }
     const auto basis = std::make_pair(math::forward, math::right);  // around the y axis
     std::vector<std::vector<std::uint32_t>> grid(static_cast<std::size_t>(rings) + 1);
     for (int i = 0; i <= rings; ++i) {

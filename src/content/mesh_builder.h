@@ -23,7 +23,8 @@ class MeshBuilder {
 public:
     MeshBuilder() = default;
     // A builder that keeps only the box around what is added: the cheap way to learn a mesh's
-    // bounds without making its triangles.
+    // bounds without making its triangles. Round shapes are boxed as the curves their segments
+    // follow, so the box holds every vertex and may be a little larger than theirs.
     static MeshBuilder box_only();
 
     // Shapes added from now on are placed by this transform (scale first, then rotation).
@@ -62,6 +63,10 @@ public:
 
 private:
     std::uint32_t vertex(const Vec3& position, const Vec3& normal, const Vec4& colour);
+    // Widens the box to a point already placed by the frame.
+    void grow(const Vec3& placed);
+    // Widens the box to the ellipse centre + first * cos t + second * sin t, placed by the frame.
+    void grow_by_ellipse(const Vec3& centre, const Vec3& first, const Vec3& second);
     // The triangle, wound to face the way its vertex normals point.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);

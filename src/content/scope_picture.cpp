@@ -55,7 +55,10 @@ float reticle(float u, float v, float px, float k) {
     return c;
 }
 
+}  // namespace
+
 Picture::Pixels paint_scope(int size) {
+    size = std::max(size, 16);
     const float half = static_cast<float>(size) * 0.5f;
     const float px = 1.0f / half;
     const float k = static_cast<float>(size) / 1024.0f;
@@ -89,21 +92,18 @@ Picture::Pixels paint_scope(int size) {
     return rgba;
 }
 
-std::shared_ptr<Picture> scope_picture(int size) {
-    return Picture::painted_on_first_use(size, size, [size] { return paint_scope(size); }, "scope");
-}
-
-}  // namespace
-
 std::shared_ptr<Picture> make_scope_picture(int size) {
     size = std::max(size, 16);
+    auto painted_later = [size] {
+        return Picture::painted_on_first_use(size, size, [size] { return paint_scope(size); }, "scope");
+    };
     // The game's own size is shared: a picture never changes once made, and painting it takes
     // long enough to be felt on every mission load of the window.
     if (size == default_scope_picture_size) {
-        static const std::shared_ptr<Picture> shared = scope_picture(size);
+        static const std::shared_ptr<Picture> shared = painted_later();
         return shared;
     }
-    return scope_picture(size);
+    return painted_later();
 }
 
 }  // namespace bc

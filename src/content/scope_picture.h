@@ -27,4 +27,7 @@ inline constexpr int default_scope_picture_size = 1024;
 // and shared by every caller.
 std::shared_ptr<Picture> make_scope_picture(int size = default_scope_picture_size);
 
+// The pixels of that picture (of side at least 16), painted afresh: what its first use costs.
+Picture::Pixels paint_scope(int size = default_scope_picture_size);
+
 }  // namespace bc

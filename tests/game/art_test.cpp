@@ -53,6 +53,21 @@ void expect_outward(const MeshData& mesh, const Vec3& centre, const std::string&
     }
 }
 
+// `known` holds `made` and reaches past it on no side by more than 5% of its largest extent,
+// the most that round shapes of few segments leave between their curve and their corners.
+void expect_close_box(const Bounds& known, const Bounds& made, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Vec3 size = made.size();
+    const float slack = 0.05f * std::max({size.x, size.y, size.z});
+    for (int axis = 0; axis < 3; ++axis) {
+        const float rounding = 1e-5f * std::max({1.0f, std::abs(made.min()[axis]), std::abs(made.max()[axis])});
+        EXPECT_LE(known.min()[axis], made.min()[axis] + rounding) << "axis " << axis;
+        EXPECT_GE(known.max()[axis], made.max()[axis] - rounding) << "axis " << axis;
+        EXPECT_GE(known.min()[axis], made.min()[axis] - slack) << "axis " << axis;
+        EXPECT_LE(known.max()[axis], made.max()[axis] + slack) << "axis " << axis;
+    }
+}
+
 TEST(Art, SolidsAreValidAndFaceOutwardInAnyFrame) {
     struct Shape {
         const char* name;
@@ -81,6 +96,11 @@ TEST(Art, SolidsAreValidAndFaceOutwardInAnyFrame) {
             const std::string what = std::string(shape.name) + ", " + frame.name;
             expect_valid(b.mesh(), what);
             expect_outward(b.mesh(), frame.position, what);
+            MeshBuilder box = MeshBuilder::box_only();
+            box.set_frame(frame.position, frame.euler, frame.scale);
+            shape.add(box, Vec3(0.0f));
+            EXPECT_TRUE(box.mesh().positions.empty()) << what;
+            expect_close_box(box.bounds(), b.mesh().bounds(), what);
         }
     }
 }
@@ -104,7 +124,7 @@ TEST(Art, GridFacesUpAndRefusesListsThatDoNotFit) {
 
 // Every drawn piece of the game's content: each level with its boards, blockers and range
 // art, the rifles, tracer, case and bullet camera, the range backdrop, an island and its sea.
-// The box each mesh gives before its triangles are made is exactly theirs.
+// The box each mesh gives before its triangles are made holds them all and is hardly larger.
 TEST(Art, EveryGeneratedMeshIsValid) {
     TestWorld t;
     const LevelData data = load_level_data(default_level_file());
@@ -125,8 +145,7 @@ TEST(Art, EveryGeneratedMeshIsValid) {
         const Bounds known = r->mesh->bounds();
         const MeshData& made = r->mesh->data();
         expect_valid(made, r->object().name());
-        EXPECT_EQ(known.min(), made.bounds().min()) << r->object().name();
-        EXPECT_EQ(known.max(), made.bounds().max()) << r->object().name();
+        expect_close_box(known, made.bounds(), r->object().name());
         names.push_back(r->object().name());
     }
     for (const char* art : {"range_ground", "range_trees", "range_markers", "firing_point", "board_rings",
