@@ -20,6 +20,8 @@ public:
     // Triangles that `generate` makes on first use, inside `bounds`.
     static std::shared_ptr<Mesh> generated_on_first_use(const Bounds& bounds, std::function<MeshData()> generate);
 
+    // Holds every vertex: the box of the triangles made already, or the one a generated mesh
+    // was given, which may be a little larger than its triangles'.
     const Bounds& bounds() const { return bounds_; }
     const MeshData& data() const { return data_.get(); }
     bool generated() const { return data_.made(); }
