@@ -9,7 +9,7 @@
 namespace bc {
 namespace {
 
-// What the first rifles and the bullet camera pay, once per run, to build every sound.
+// What a windowed run pays, once, the first time it plays every sound; a headless run never does.
 void synthesise_all_sounds(benchmark::State& state) {
     for (auto _ : state) {
         for (GameSound id : all_game_sounds) benchmark::DoNotOptimize(synthesise_game_sound(id));

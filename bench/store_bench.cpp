@@ -1,10 +1,15 @@
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/services/settings_store.h"
 
@@ -30,10 +35,27 @@ public:
     BenchDir& operator=(const BenchDir&) = delete;
 
     fs::path store_file() const { return SettingsStore::file_in(path_); }
+    const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
 };
+
+// Times each run of `body` and sets the median as a counter: on a disk shared with other work a
+// few slow syncs pull the mean far from the usual case.
+template <class Body>
+void timed_with_median(benchmark::State& state, Body body) {
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!body()) break;
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (seconds.empty()) return;
+    const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    state.counters["median_us"] = *middle * 1e6;
+}
 
 // About the 70 keys of a player's store after some missions with a few rifles.
 void fill_like_a_played_store(const fs::path& file) {
@@ -82,7 +104,7 @@ void update_four_keys(benchmark::State& state) {
     SettingsStore store(dir.store_file());
     int level = 1;
     std::string stars(101, '0');
-    for (auto _ : state) {
+    timed_with_median(state, [&] {
         stars[level % 30 + 1] = '3';
         const bool saved = store.update([&](SettingsStore::Editor& edit) {
             edit.add_int("total_coins", 40);
@@ -91,7 +113,8 @@ void update_four_keys(benchmark::State& state) {
             edit.add_int("level_start_count", 1);
         });
         if (!saved) state.SkipWithError(store.write_problem().c_str());
-    }
+        return saved;
+    });
 }
 BENCHMARK(update_four_keys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -109,6 +132,26 @@ void four_single_writes(benchmark::State& state) {
     }
 }
 BENCHMARK(four_single_writes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the disk alone costs: one page written over in place and synced, as a durable commit
+// does four times (the journal, its header, the database, the journal's header cleared).
+void sync_of_one_page(benchmark::State& state) {
+    const BenchDir dir;
+    const fs::path file = dir.path() / "page";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        state.SkipWithError("cannot create the file");
+        return;
+    }
+    const std::string page(4096, 'p');
+    timed_with_median(state, [&] {
+        const bool synced = pwrite(fd, page.data(), page.size(), 0) == static_cast<ssize_t>(page.size()) && fdatasync(fd) == 0;
+        if (!synced) state.SkipWithError("the write or its sync failed");
+        return synced;
+    });
+    ::close(fd);
+}
+BENCHMARK(sync_of_one_page)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace bc

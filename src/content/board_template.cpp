@@ -50,22 +50,19 @@ Object& add_art(World& world, Object& board, const char* name, std::shared_ptr<M
 }
 
 // The ring face, on the shooter's side of the backing.
-std::shared_ptr<Mesh> ring_face(float size) {
-    MeshBuilder face;
+void ring_face(MeshBuilder& face, float size) {
     const Vec3 front{0.0f, 0.0f, -(board_thickness * 0.5f + face_lift)};
     for (int ring = 0; ring < board_ring_count; ++ring) {
         const float inner = ring == 0 ? 0.0f : board_ring_radius(size, ring - 1);
         face.annulus(front, -math::forward, inner, board_ring_radius(size, ring), ring_segments, board_ring_colour(ring));
     }
-    return std::move(face).build();
 }
 
 // The square backing and, when it stands, two legs behind it with a rail under the board and
 // feet on the ground.
-std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
-    MeshBuilder art;
+void backing_and_stand(MeshBuilder& art, float size, float stand_height) {
     art.box(Vec3(0.0f), Vec3(2.0f * size, 2.0f * size, board_thickness), backing_colour);
-    if (stand_height <= 0.0f) return std::move(art).build();
+    if (stand_height <= 0.0f) return;
     const float leg_z = board_thickness * 0.5f + leg_width * 0.5f;
     const float top = 0.8f * size;
     const float ground = -stand_height;
@@ -76,7 +73,6 @@ std::shared_ptr<Mesh> backing_and_stand(float size, float stand_height) {
     }
     const float rail_y = std::max(-size - 0.04f, ground + 0.1f);
     art.box(Vec3(0.0f, rail_y, leg_z), Vec3(1.6f * size, 0.07f, leg_width), wood_dark);
-    return std::move(art).build();
 }
 
 }  // namespace
@@ -103,8 +99,10 @@ Object& make_board(World& world, float size, float stand_height) {
         marker.transform().set_local_position(Vec3(board_ring_radius(size, i), 0.0f, 0.0f));
         markers.push_back(marker.ref());
     }
-    add_art(world, root, "board_rings", ring_face(size));
-    Object& backing = add_art(world, root, "board_backing", backing_and_stand(size, stand_height));
+    add_art(world, root, "board_rings", mesh_on_first_use([size](MeshBuilder& b) { ring_face(b, size); }));
+    Object& backing = add_art(world, root, "board_backing", mesh_on_first_use([size, stand_height](MeshBuilder& b) {
+                                  backing_and_stand(b, size, stand_height);
+                              }));
     // The backing stops a shot outside the rings as a blocker. Its collider lies behind the
     // face's, so a shot on the rings always meets the face first.
     backing.set_tag("blocker");

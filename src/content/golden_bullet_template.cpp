@@ -34,20 +34,18 @@ constexpr Vec4 case_brass{0.88f, 0.68f, 0.30f, 1.0f};
 constexpr Vec4 tip_copper{0.85f, 0.45f, 0.22f, 1.0f};
 
 // A cartridge along +Z: the brass case with its rim, body, shoulder and neck, and the copper
-// bullet with its pointed ogive tip in front. Built once and shared by every golden bullet.
+// bullet with its pointed ogive tip in front. Made once and shared by every golden bullet.
 std::shared_ptr<Mesh> bullet_mesh() {
-    static const std::shared_ptr<Mesh> mesh = [] {
+    static const std::shared_ptr<Mesh> mesh = mesh_on_first_use([](MeshBuilder& b) {
         constexpr float r = 0.01f;
         constexpr int segments = 20;
         const Vec2 brass_case[] = {{0.0f, r * 1.02f}, {0.004f, r * 1.02f}, {0.0045f, r * 0.85f}, {0.007f, r * 0.85f},
                                    {0.0075f, r},      {0.046f, r * 0.95f}, {0.052f, r * 0.66f},  {0.062f, r * 0.6f}};
         const Vec2 ogive[] = {{0.0f, r * 0.56f},   {0.008f, r * 0.56f}, {0.016f, r * 0.5f},  {0.022f, r * 0.4f},
                               {0.027f, r * 0.28f}, {0.031f, r * 0.14f}, {0.033f, r * 0.04f}, {0.0335f, 0.0f}};
-        MeshBuilder b;
         b.lathe(Vec3(0.0f, 0.0f, -0.045f), math::forward, brass_case, segments, case_brass);
         b.lathe(Vec3(0.0f, 0.0f, 0.008f), math::forward, ogive, segments, tip_copper);
-        return std::move(b).build();
-    }();
+    });
     return mesh;
 }
 

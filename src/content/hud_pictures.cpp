@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -36,8 +37,7 @@ float polygon_distance(Vec2 p, const std::vector<Vec2>& corners) {
 
 // Paints a shape given by its distance (in pixels, negative inside) from a point measured in
 // pixels from the picture's centre: white inside, a dark outline around, see-through beyond.
-std::shared_ptr<Picture> paint(int size, const char* name, const std::function<float(Vec2)>& distance) {
-    size = std::max(size, 8);
+Picture::Pixels paint(int size, const std::function<float(Vec2)>& distance) {
     const float half = static_cast<float>(size) * 0.5f;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
     for (int y = 0; y < size; ++y) {
@@ -54,7 +54,13 @@ std::shared_ptr<Picture> paint(int size, const char* name, const std::function<f
             rgba[i + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }
     }
-    return std::make_shared<Picture>(size, size, std::move(rgba), name);
+    return rgba;
+}
+
+std::shared_ptr<Picture> painted_on_first_use(int size, const char* name, std::function<float(Vec2)> distance) {
+    size = std::max(size, 8);
+    return Picture::painted_on_first_use(size, size, [size, distance = std::move(distance)] { return paint(size, distance); },
+                                         name);
 }
 
 }  // namespace
@@ -64,7 +70,7 @@ std::shared_ptr<Picture> make_crosshair_picture(int size) {
     const float gap = 7.0f * k;
     const float reach = 26.0f * k;
     const float arm = 1.2f * k;
-    return paint(size, "crosshair", [=](Vec2 p) {
+    return painted_on_first_use(size, "crosshair", [=](Vec2 p) {
         float d = glm::length(p) - 2.0f * k;
         for (const Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
             d = std::min(d, segment_distance(p, dir * gap, dir * reach) - arm);
@@ -78,7 +84,7 @@ std::shared_ptr<Picture> make_wind_arrow_picture(int size) {
     // Shaft from the left, head on the right; rows run down, so +y is below the centre.
     const std::vector<Vec2> arrow = {{-24 * k, -4 * k}, {4 * k, -4 * k},  {4 * k, -14 * k}, {26 * k, 0},
                                      {4 * k, 14 * k},   {4 * k, 4 * k},   {-24 * k, 4 * k}};
-    return paint(size, "wind_arrow", [arrow](Vec2 p) { return polygon_distance(p, arrow); });
+    return painted_on_first_use(size, "wind_arrow", [arrow](Vec2 p) { return polygon_distance(p, arrow); });
 }
 
 }  // namespace bc

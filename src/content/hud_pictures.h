@@ -12,7 +12,8 @@ namespace bc {
 inline float pixel_coverage(float outside) { return std::clamp(0.5f - outside, 0.0f, 1.0f); }
 
 // The small pictures of the mission's heads-up display, drawn here rather than loaded: white
-// shapes with a dark outline, so they read over a bright sky and a dark wall alike.
+// shapes with a dark outline, so they read over a bright sky and a dark wall alike. Each is
+// painted on first use, which only the window does.
 
 // The cross-hair shown while not zoomed: four short arms around a gap and a centre dot.
 std::shared_ptr<Picture> make_crosshair_picture(int size = 64);

@@ -26,13 +26,39 @@ Vec3 around(const std::pair<Vec3, Vec3>& basis, float angle) {
 
 }  // namespace
 
+MeshBuilder MeshBuilder::box_only() {
+    MeshBuilder b;
+    b.box_only_ = true;
+    return b;
+}
+
+Bounds MeshBuilder::bounds() const { return empty_ ? Bounds{} : Bounds::from_min_max(low_, high_); }
+
+void MeshBuilder::grow(const Vec3& placed) {
+    low_ = empty_ ? placed : glm::min(low_, placed);
+    high_ = empty_ ? placed : glm::max(high_, placed);
+    empty_ = false;
+}
+
+void MeshBuilder::grow_by_ellipse(const Vec3& centre, const Vec3& first, const Vec3& second) {
+    const glm::mat3 linear(frame_);
+    const Vec3 a = linear * first, b = linear * second;
+    const Vec3 reach = glm::sqrt(a * a + b * b);
+    const Vec3 placed{frame_ * Vec4(centre, 1.0f)};
+    grow(placed - reach);
+    grow(placed + reach);
+}
+
 void MeshBuilder::set_frame(const Vec3& position, const Vec3& euler_degrees, const Vec3& scale) {
     frame_ = math::trs(position, math::euler(euler_degrees), scale);
     normal_frame_ = glm::transpose(glm::inverse(glm::mat3(frame_)));
 }
 
 std::uint32_t MeshBuilder::vertex(const Vec3& position, const Vec3& normal, const Vec4& colour) {
-    mesh_.positions.push_back(Vec3(frame_ * Vec4(position, 1.0f)));
+    const Vec3 placed{frame_ * Vec4(position, 1.0f)};
+    grow(placed);
+    if (box_only_) return 0;
+    mesh_.positions.push_back(placed);
     const Vec3 n = normal_frame_ * normal;
     mesh_.normals.push_back(glm::length(n) > 0.0f ? glm::normalize(n) : n);
     mesh_.colors.push_back(colour);
@@ -40,6 +66,7 @@ std::uint32_t MeshBuilder::vertex(const Vec3& position, const Vec3& normal, cons
 }
 
 void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (box_only_) return;
     // The winding follows the normals, so a mirroring frame cannot turn a face inside out.
     const std::vector<Vec3>& p = mesh_.positions;
     const std::vector<Vec3>& n = mesh_.normals;
@@ -74,6 +101,11 @@ void MeshBuilder::lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2
     if (profile.size() < 2 || segments < 3 || glm::length(axis) <= 0.0f) return;
     const Vec3 a = glm::normalize(axis);
     const auto basis = across(a);
+    if (box_only_) {
+        // Every ring and both caps lie on the circles through the profile points.
+        for (const Vec2& point : profile) grow_by_ellipse(base + a * point.x, basis.first * point.y, basis.second * point.y);
+        return;
+    }
     // Outward normal of each profile segment as (radial, axial): the profile runs forward
     // along the axis with the outside on its right.
     std::vector<Vec2> slope(profile.size() - 1);
@@ -122,6 +154,10 @@ void MeshBuilder::annulus(const Vec3& center, const Vec3& normal, float inner, f
     if (segments < 3 || outer <= inner || glm::length(normal) <= 0.0f) return;
     const Vec3 n = glm::normalize(normal);
     const auto basis = across(n);
+    if (box_only_) {
+        grow_by_ellipse(center, basis.first * outer, basis.second * outer);
+        return;
+    }
     std::vector<std::uint32_t> rim, hole;
     for (int j = 0; j <= segments; ++j) {
         const Vec3 d = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
@@ -140,6 +176,16 @@ void MeshBuilder::annulus(const Vec3& center, const Vec3& normal, float inner, f
 
 void MeshBuilder::sphere(const Vec3& center, const Vec3& radii, int rings, int segments, const Vec4& colour) {
     if (rings < 2 || segments < 3) return;
+    if (box_only_) {
+        // Along each axis the placed ellipsoid reaches the length of its semi-axes' components there.
+        const glm::mat3 linear(frame_);
+        const Vec3 x = linear[0] * radii.x, y = linear[1] * radii.y, z = linear[2] * radii.z;
+        const Vec3 reach = glm::sqrt(x * x + y * y + z * z);
+        const Vec3 placed{frame_ * Vec4(center, 1.0f)};
+        grow(placed - reach);
+        grow(placed + reach);
+        return;
+    }
     const auto basis = std::make_pair(math::forward, math::right);  // around the y axis
     std::vector<std::vector<std::uint32_t>> grid(static_cast<std::size_t>(rings) + 1);
     for (int i = 0; i <= rings; ++i) {
@@ -168,6 +214,20 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
     if (heights.size() != points || colours.size() != points) {
         throw std::invalid_argument("MeshBuilder::grid: heights and colours must hold one value per grid point");
     }
+    auto at = [wide](int c, int r) { return static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c); };
+    grid(corner, cell, columns, rows, [&](int c, int r) { return heights[at(c, r)]; },
+         [&](int c, int r) { return colours[at(c, r)]; });
+}
+
+void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows,
+                       const std::function<float(int, int)>& height_at, const std::function<Vec4(int, int)>& colour_at) {
+    if (columns < 1 || rows < 1 || cell <= 0.0f) throw std::invalid_argument("MeshBuilder::grid: empty grid");
+    const std::size_t wide = static_cast<std::size_t>(columns) + 1;
+    std::vector<float> heights;
+    heights.reserve(wide * (static_cast<std::size_t>(rows) + 1));
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) heights.push_back(height_at(c, r));
+    }
     auto height = [&](int c, int r) {
         c = std::clamp(c, 0, columns);
         r = std::clamp(r, 0, rows);
@@ -176,12 +236,17 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
     const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
+            const Vec3 at = corner + Vec3(static_cast<float>(c) * cell, height(c, r), static_cast<float>(r) * cell);
+            if (box_only_) {
+                vertex(at, math::up, Vec4(0.0f));
+                continue;
+            }
             const Vec3 normal{(height(c - 1, r) - height(c + 1, r)) / (2.0f * cell), 1.0f,
                               (height(c, r - 1) - height(c, r + 1)) / (2.0f * cell)};
-            const Vec3 at = corner + Vec3(static_cast<float>(c) * cell, height(c, r), static_cast<float>(r) * cell);
-            vertex(at, glm::normalize(normal), colours[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)]);
+            vertex(at, glm::normalize(normal), colour_at(c, r));
         }
     }
+    if (box_only_) return;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(static_cast<std::size_t>(r) * wide + c);
@@ -194,6 +259,16 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
             }
         }
     }
+}
+
+std::shared_ptr<Mesh> mesh_on_first_use(std::function<void(MeshBuilder&)> recipe) {
+    MeshBuilder box = MeshBuilder::box_only();
+    recipe(box);
+    return Mesh::generated_on_first_use(box.bounds(), [recipe = std::move(recipe)] {
+        MeshBuilder b;
+        recipe(b);
+        return std::move(b).data();
+    });
 }
 
 }  // namespace bc

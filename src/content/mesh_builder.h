@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/media/bounds.h"
 #include "platform/media/mesh.h"
+#include "platform/media/mesh_data.h"
 
 namespace bc {
 
@@ -18,6 +21,12 @@ namespace bc {
 // clockwise-from-outside winding its meshes use.
 class MeshBuilder {
 public:
+    MeshBuilder() = default;
+    // A builder that keeps only the box around what is added: the cheap way to learn a mesh's
+    // bounds without making its triangles. Round shapes are boxed as the curves their segments
+    // follow, so the box holds every vertex and may be a little larger than theirs.
+    static MeshBuilder box_only();
+
     // Shapes added from now on are placed by this transform (scale first, then rotation).
     void set_frame(const Vec3& position, const Vec3& euler_degrees = Vec3(0.0f), const Vec3& scale = Vec3(1.0f));
     void reset_frame() { set_frame(Vec3(0.0f)); }
@@ -40,20 +49,39 @@ public:
     // above. Throws std::invalid_argument when the lists do not fit the grid.
     void grid(const Vec3& corner, float cell, int columns, int rows, std::span<const float> heights,
               std::span<const Vec4> colours);
+    // The same grid with the height and colour of the point at (column, row) asked for as it is
+    // laid; a box-only builder asks only for heights.
+    void grid(const Vec3& corner, float cell, int columns, int rows, const std::function<float(int, int)>& height,
+              const std::function<Vec4(int, int)>& colour);
 
-    const Mesh& mesh() const { return mesh_; }
+    const MeshData& mesh() const { return mesh_; }
+    // The box around every vertex added so far, kept by every builder.
+    Bounds bounds() const;
     // Hands the mesh over; the builder is spent afterwards.
     std::shared_ptr<Mesh> build() && { return std::make_shared<Mesh>(std::move(mesh_)); }
+    MeshData data() && { return std::move(mesh_); }
 
 private:
     std::uint32_t vertex(const Vec3& position, const Vec3& normal, const Vec4& colour);
+    // Widens the box to a point already placed by the frame.
+    void grow(const Vec3& placed);
+    // Widens the box to the ellipse centre + first * cos t + second * sin t, placed by the frame.
+    void grow_by_ellipse(const Vec3& centre, const Vec3& first, const Vec3& second);
     // The triangle, wound to face the way its vertex normals point.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
 
-    Mesh mesh_;
+    MeshData mesh_;
     Mat4 frame_{1.0f};
     glm::mat3 normal_frame_{1.0f};
+    bool box_only_ = false;
+    bool empty_ = true;
+    Vec3 low_{0.0f};
+    Vec3 high_{0.0f};
 };
+
+// A mesh whose triangles `recipe` builds the first time they are read, which only the window
+// does; its box is found at once by running the recipe on a box-only builder.
+std::shared_ptr<Mesh> mesh_on_first_use(std::function<void(MeshBuilder&)> recipe);
 
 }  // namespace bc

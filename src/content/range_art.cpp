@@ -145,7 +145,7 @@ Object& add_art(World& world, Object& parent, const char* name, std::shared_ptr<
     return art;
 }
 
-std::shared_ptr<Mesh> ground_mesh(const Layout& l) {
+void ground(MeshBuilder& b, const Layout& l) {
     const float left = -(l.side_x + 40.0f);
     const float front = -30.0f;
     const float width = -2.0f * left, depth = l.back_z + 45.0f - front;
@@ -153,21 +153,15 @@ std::shared_ptr<Mesh> ground_mesh(const Layout& l) {
     const float cell = std::max({ground_cell, width / max_ground_cells, depth / max_ground_cells});
     const int columns = static_cast<int>(std::ceil(width / cell));
     const int rows = static_cast<int>(std::ceil(depth / cell));
-    std::vector<float> heights;
-    std::vector<Vec4> colours;
-    for (int r = 0; r <= rows; ++r) {
-        for (int c = 0; c <= columns; ++c) {
-            const float x = left + static_cast<float>(c) * cell, z = front + static_cast<float>(r) * cell;
-            const float h = terrain_height(l, x, z);
-            const float dx = terrain_height(l, x + 0.5f, z) - terrain_height(l, x - 0.5f, z);
-            const float dz = terrain_height(l, x, z + 0.5f) - terrain_height(l, x, z - 0.5f);
-            heights.push_back(h);
-            colours.push_back(terrain_colour(l, x, z, std::sqrt(dx * dx + dz * dz)));
-        }
-    }
-    MeshBuilder b;
-    b.grid(Vec3(left, 0.0f, front), cell, columns, rows, heights, colours);
-    return std::move(b).build();
+    auto x_of = [=](int c) { return left + static_cast<float>(c) * cell; };
+    auto z_of = [=](int r) { return front + static_cast<float>(r) * cell; };
+    b.grid(Vec3(left, 0.0f, front), cell, columns, rows, [&](int c, int r) { return terrain_height(l, x_of(c), z_of(r)); },
+           [&](int c, int r) {
+               const float x = x_of(c), z = z_of(r);
+               const float dx = terrain_height(l, x + 0.5f, z) - terrain_height(l, x - 0.5f, z);
+               const float dz = terrain_height(l, x, z + 0.5f) - terrain_height(l, x, z - 0.5f);
+               return terrain_colour(l, x, z, std::sqrt(dx * dx + dz * dz));
+           });
 }
 
 // A fir (stacked cones) or a broadleaf (a round crown) standing on the ground at `foot`.
@@ -188,8 +182,7 @@ void add_tree(MeshBuilder& b, const Vec3& foot, float height, float pick) {
     }
 }
 
-std::shared_ptr<Mesh> trees_mesh(const Layout& l) {
-    MeshBuilder b;
+void trees(MeshBuilder& b, const Layout& l) {
     std::uint32_t n = 0;
     auto plant = [&](float x, float z) {
         ++n;
@@ -210,12 +203,10 @@ std::shared_ptr<Mesh> trees_mesh(const Layout& l) {
     for (float side : {-1.0f, 1.0f}) {
         for (float z = 0.0f; z < behind; z += along) plant(side * (l.side_x + l.side_height * slope_run + 6.0f), z);
     }
-    return std::move(b).build();
 }
 
 // Lane posts along both sides of the range and a distance marker every 25 m.
-std::shared_ptr<Mesh> markers_mesh(const Layout& l) {
-    MeshBuilder b;
+void markers(MeshBuilder& b, const Layout& l) {
     const float posts_end = l.back_z - l.back_height;
     const float post_step = std::max(lane_post_spacing, posts_end / max_lane_posts);
     for (float side : {-1.0f, 1.0f}) {
@@ -237,7 +228,6 @@ std::shared_ptr<Mesh> markers_mesh(const Layout& l) {
             }
         }
     }
-    return std::move(b).build();
 }
 
 void add_bench(MeshBuilder& b, const Vec3& at) {
@@ -251,8 +241,7 @@ void add_bench(MeshBuilder& b, const Vec3& at) {
 
 // The firing point: a concrete pad with the painted firing line, the shooter's mat, benches
 // and lane dividers.
-std::shared_ptr<Mesh> firing_point_mesh() {
-    MeshBuilder b;
+void firing_point(MeshBuilder& b) {
     b.box(Vec3(0.0f, 0.05f, 0.5f), Vec3(14.0f, 0.1f, 5.0f), concrete);
     b.box(Vec3(0.0f, 0.102f, 2.3f), Vec3(14.0f, 0.006f, 0.1f), paint_yellow);
     b.box(Vec3(0.0f, 0.11f, -0.2f), Vec3(0.9f, 0.02f, 1.9f), mat_green);
@@ -261,7 +250,6 @@ std::shared_ptr<Mesh> firing_point_mesh() {
         b.box(Vec3(x, 0.7f, 2.3f), Vec3(0.08f, 1.2f, 0.08f), post_white);
         b.box(Vec3(x, 1.33f, 2.3f), Vec3(0.1f, 0.08f, 0.1f), post_red);
     }
-    return std::move(b).build();
 }
 
 void sandbags(MeshBuilder& b, const Vec3& size) {
@@ -306,25 +294,15 @@ void concrete_block(MeshBuilder& b, const Vec3& size) {
     b.box(Vec3(0.0f, size.y * 0.5f - cap * 0.5f, 0.0f), Vec3(size.x, cap, size.z), Vec4(0.45f, 0.45f, 0.43f, 1.0f));
 }
 
-std::shared_ptr<Mesh> far_ground_mesh() {
+void far_ground(MeshBuilder& b) {
     constexpr int cells = 20;
     constexpr float cell = 100.0f;
-    std::vector<float> heights;
-    std::vector<Vec4> colours;
-    for (int r = 0; r <= cells; ++r) {
-        for (int c = 0; c <= cells; ++c) {
-            heights.push_back(0.0f);
-            colours.push_back(shade(glm::mix(grass_dark, grass_light, lattice(c, r, 9u)), 0.95f));
-        }
-    }
-    MeshBuilder b;
     // A little below the level's own ground, which covers it near the range.
-    b.grid(Vec3(-0.5f * cells * cell, -0.15f, -0.5f * cells * cell), cell, cells, cells, heights, colours);
-    return std::move(b).build();
+    b.grid(Vec3(-0.5f * cells * cell, -0.15f, -0.5f * cells * cell), cell, cells, cells, [](int, int) { return 0.0f; },
+           [](int c, int r) { return shade(glm::mix(grass_dark, grass_light, lattice(c, r, 9u)), 0.95f); });
 }
 
-std::shared_ptr<Mesh> hills_mesh() {
-    MeshBuilder b;
+void hills(MeshBuilder& b) {
     constexpr int hills = 18;
     for (int i = 0; i < hills; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + lattice(i, 0, 13u)) / hills;
@@ -334,35 +312,34 @@ std::shared_ptr<Mesh> hills_mesh() {
         b.set_frame(Vec3(std::sin(angle) * distance, -12.0f, std::cos(angle) * distance), Vec3(0.0f, glm::degrees(angle), 0.0f));
         b.sphere(Vec3(0.0f), radii, 8, 18, colour);
     }
-    return std::move(b).build();
 }
+
 
 }  // namespace
 
 void add_range_art(World& world, Object& level_root, const LevelRecord& level) {
     const Layout layout(level);
-    add_art(world, level_root, "range_ground", ground_mesh(layout));
-    add_art(world, level_root, "range_trees", trees_mesh(layout));
-    add_art(world, level_root, "range_markers", markers_mesh(layout));
-    Object& firing_point = add_art(world, level_root, "firing_point", firing_point_mesh());
-    firing_point.transform().set_local_position(Vec3(level.player_start_pos.x, 0.0f, level.player_start_pos.z));
+    add_art(world, level_root, "range_ground", mesh_on_first_use([layout](MeshBuilder& b) { ground(b, layout); }));
+    add_art(world, level_root, "range_trees", mesh_on_first_use([layout](MeshBuilder& b) { trees(b, layout); }));
+    add_art(world, level_root, "range_markers", mesh_on_first_use([layout](MeshBuilder& b) { markers(b, layout); }));
+    // The same in every level: made once and shared, as a mesh never changes.
+    static const std::shared_ptr<Mesh> point_mesh = mesh_on_first_use(firing_point);
+    Object& point = add_art(world, level_root, "firing_point", point_mesh);
+    point.transform().set_local_position(Vec3(level.player_start_pos.x, 0.0f, level.player_start_pos.z));
 }
 
 std::shared_ptr<Mesh> blocker_mesh(const std::string& kind, const Vec3& size) {
-    MeshBuilder b;
-    if (kind == "wall") {
-        sandbags(b, size);
-    } else if (kind == "building_blocker") {
-        concrete_block(b, size);
-    } else {
-        crate(b, size);
-    }
-    return std::move(b).build();
+    void (*recipe)(MeshBuilder&, const Vec3&) = kind == "wall"               ? sandbags
+                                                : kind == "building_blocker" ? concrete_block
+                                                                             : crate;
+    return mesh_on_first_use([recipe, size](MeshBuilder& b) { recipe(b, size); });
 }
 
 void add_range_backdrop(World& world, Object& environment) {
-    add_art(world, environment, "far_ground", far_ground_mesh());
-    add_art(world, environment, "far_hills", hills_mesh());
+    static const std::shared_ptr<Mesh> ground_mesh = mesh_on_first_use(far_ground);
+    static const std::shared_ptr<Mesh> hills_mesh = mesh_on_first_use(hills);
+    add_art(world, environment, "far_ground", ground_mesh);
+    add_art(world, environment, "far_hills", hills_mesh);
 }
 
 }  // namespace bc

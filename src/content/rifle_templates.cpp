@@ -218,39 +218,30 @@ void condor(MeshBuilder& b) {
     b.box(Vec3(0.0f, -0.03f, -0.457f), Vec3(0.06f, 0.145f, 0.016f), rubber);
 }
 
+// Each rifle's model, made once and shared by every scene, since a mesh never changes once made.
 std::shared_ptr<Mesh> rifle_mesh(int rifle_number) {
-    MeshBuilder b;
-    switch (rifle_number) {
-        case 1: kestrel(b); break;
-        case 2: harrier(b); break;
-        case 3: falcon(b); break;
-        default: condor(b); break;
-    }
-    return std::move(b).build();
+    static const std::array<std::shared_ptr<Mesh>, rifle_count> meshes{
+        mesh_on_first_use(kestrel), mesh_on_first_use(harrier), mesh_on_first_use(falcon), mesh_on_first_use(condor)};
+    return meshes[static_cast<std::size_t>(rifle_number - 1)];
 }
 
-// A thin glowing streak trailing behind the tracer's head. Built once and shared by every
-// tracer, since a mesh never changes once made.
+// A thin glowing streak trailing behind the tracer's head. Made once and shared by every tracer.
 std::shared_ptr<Mesh> tracer_mesh() {
-    static const std::shared_ptr<Mesh> mesh = [] {
-        MeshBuilder b;
+    static const std::shared_ptr<Mesh> mesh = mesh_on_first_use([](MeshBuilder& b) {
         b.cone(Vec3(0.0f, 0.0f, -1.2f), Vec3(0.0f, 0.0f, 0.0f), 0.004f, 0.012f, 8, Vec4(1.0f));
-        return std::move(b).build();
-    }();
+    });
     return mesh;
 }
 
-// The cartridge case, built once and shared by every ejected shell.
+// The cartridge case, made once and shared by every ejected shell.
 std::shared_ptr<Mesh> shell_mesh() {
-    static const std::shared_ptr<Mesh> mesh = [] {
-        MeshBuilder b;
+    static const std::shared_ptr<Mesh> mesh = mesh_on_first_use([](MeshBuilder& b) {
         const float half = shell_size.z * 0.5f;
         const float r = shell_size.x * 0.5f;
         const Vec2 profile[] = {{0.0f, r}, {0.004f, r}, {0.005f, r * 0.85f}, {0.007f, r * 0.9f},
                                 {shell_size.z * 0.72f, r * 0.92f}, {shell_size.z * 0.8f, r * 0.6f}, {shell_size.z, r * 0.58f}};
         b.lathe(Vec3(0.0f, 0.0f, -half), math::forward, profile, 12, brass);
-        return std::move(b).build();
-    }();
+    });
     return mesh;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "content/hud_pictures.h"
@@ -56,7 +55,10 @@ float reticle(float u, float v, float px, float k) {
     return c;
 }
 
-std::shared_ptr<Picture> paint_scope(int size) {
+}  // namespace
+
+Picture::Pixels paint_scope(int size) {
+    size = std::max(size, 16);
     const float half = static_cast<float>(size) * 0.5f;
     const float px = 1.0f / half;
     const float k = static_cast<float>(size) / 1024.0f;
@@ -87,20 +89,21 @@ std::shared_ptr<Picture> paint_scope(int size) {
             rgba[i + 3] = byte(alpha);
         }
     }
-    return std::make_shared<Picture>(size, size, std::move(rgba), "scope");
+    return rgba;
 }
-
-}  // namespace
 
 std::shared_ptr<Picture> make_scope_picture(int size) {
     size = std::max(size, 16);
-    // The game's own size is painted once and shared: a picture never changes once made, and
-    // painting it takes long enough to be felt on every mission load.
+    auto painted_later = [size] {
+        return Picture::painted_on_first_use(size, size, [size] { return paint_scope(size); }, "scope");
+    };
+    // The game's own size is shared: a picture never changes once made, and painting it takes
+    // long enough to be felt on every mission load of the window.
     if (size == default_scope_picture_size) {
-        static const std::shared_ptr<Picture> shared = paint_scope(size);
+        static const std::shared_ptr<Picture> shared = painted_later();
         return shared;
     }
-    return paint_scope(size);
+    return painted_later();
 }
 
 }  // namespace bc

@@ -22,8 +22,12 @@ inline constexpr int default_scope_picture_size = 1024;
 // The scope overlay as a square RGBA picture of side `size` pixels: black and opaque outside
 // a round lens with an antialiased edge, a soft darkening and a faint ring just inside the
 // edge, and a dark cross-hair through the centre with mil-dots and thick outer posts. The lens
-// itself is see-through, so the zoomed view shows through it. The picture of the default size
-// is made once and shared by every caller.
+// itself is see-through, so the zoomed view shows through it. It is painted on first use (by
+// the window; a headless run never paints it). The picture of the default size is made once
+// and shared by every caller.
 std::shared_ptr<Picture> make_scope_picture(int size = default_scope_picture_size);
+
+// The pixels of that picture (of side at least 16), painted afresh: what its first use costs.
+Picture::Pixels paint_scope(int size = default_scope_picture_size);
 
 }  // namespace bc

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <mutex>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -219,8 +218,7 @@ Samples finished(Samples s, float fade_seconds) {
     return s;
 }
 
-Samples gunshot(Noise& noise) {
-    Samples s(frames(1.2f), 0.0f);
+Samples gunshot(Noise& noise, Samples s) {
     add(s, 0.0f, Strike{0.0003f, 0.006f}, 1.0f, highpassed(noise, 2000.0f));       // the crack
     add(s, 0.0f, Strike{0.001f, 0.05f}, 0.8f, lowpassed(noise, 900.0f));          // the blast
     add(s, 0.0f, Strike{0.002f, 0.16f}, 0.9f, Glide(110.0f, 42.0f, 0.06f));       // the boom
@@ -230,39 +228,34 @@ Samples gunshot(Noise& noise) {
 // A small room around the rifle's moving parts.
 Samples mechanism(Samples s) { return finished(with_reverb(s, 0.2f, 4000.0f, 0.12f), 0.02f); }
 
-Samples bolt_start(Noise& noise) {
-    Samples s(frames(0.3f), 0.0f);
+Samples bolt_start(Noise& noise, Samples s) {
     add_clack(s, noise, {0.0f, 1.0f, 2500.0f, 3100.0f, 0.03f});             // the handle lifts
     add_slide(s, noise, 0.05f, 0.15f, 4000.0f, 0.15f);
     add_clack(s, noise, {0.2f, 0.8f, 1800.0f, 2300.0f, 0.04f, 220.0f});     // the bolt hits its stop
     return mechanism(std::move(s));
 }
 
-Samples bolt_end(Noise& noise) {
-    Samples s(frames(0.35f), 0.0f);
+Samples bolt_end(Noise& noise, Samples s) {
     add_slide(s, noise, 0.0f, 0.12f, 3500.0f, 0.15f);
     add_clack(s, noise, {0.12f, 1.0f, 2000.0f, 2700.0f, 0.04f, 260.0f});    // the bolt closes
     add_clack(s, noise, {0.22f, 0.6f, 3200.0f, 4100.0f, 0.025f});           // the handle drops
     return mechanism(std::move(s));
 }
 
-Samples reload_start(Noise& noise) {
-    Samples s(frames(0.4f), 0.0f);
+Samples reload_start(Noise& noise, Samples s) {
     add_clack(s, noise, {0.0f, 0.7f, 4500.0f, 5200.0f, 0.01f});             // the catch releases
     add_slide(s, noise, 0.03f, 0.22f, 2500.0f, 0.12f);                      // the magazine comes out
     add_clack(s, noise, {0.28f, 0.5f, 1500.0f, 1900.0f, 0.02f});
     return mechanism(std::move(s));
 }
 
-Samples reload_end(Noise& noise) {
-    Samples s(frames(0.45f), 0.0f);
+Samples reload_end(Noise& noise, Samples s) {
     for (float at : {0.0f, 0.09f, 0.18f}) add_clack(s, noise, {at, 0.55f, 3800.0f, 4600.0f, 0.012f});  // rounds
     add_clack(s, noise, {0.3f, 1.0f, 1400.0f, 2000.0f, 0.03f, 180.0f});     // the magazine seats
     return mechanism(std::move(s));
 }
 
-Samples board_hit(Noise& noise) {
-    Samples s(frames(0.7f), 0.0f);
+Samples board_hit(Noise& noise, Samples s) {
     add(s, 0.0f, Strike{0.001f, 0.04f}, 0.8f, Glide(190.0f, 120.0f, 0.02f));    // the thwack
     add(s, 0.0f, Strike{0.0005f, 0.015f}, 0.8f, lowpassed(noise, 1200.0f));
     // The plate rings on: a struck plate's partials fall away faster the higher they are.
@@ -273,16 +266,14 @@ Samples board_hit(Noise& noise) {
     return finished(with_reverb(s, 0.5f, 3000.0f, 0.15f), 0.05f);
 }
 
-Samples click(Noise& noise) {
-    Samples s(frames(0.06f), 0.0f);
+Samples click(Noise& noise, Samples s) {
     add(s, 0.0f, Strike{0.0003f, 0.006f}, 0.6f, Glide(2200.0f));
     add(s, 0.0f, Strike{0.0002f, 0.002f}, 0.5f, highpassed(noise, 3000.0f));
     return finished(std::move(s), 0.01f);
 }
 
 // Two rising beeps with a touch of odd harmonic, so they cut through the gunfire.
-Samples lock() {
-    Samples s(frames(0.26f), 0.0f);
+Samples lock(Samples s) {
     const struct { float at, hold, hz; } beeps[] = {{0.0f, 0.07f, 1320.0f}, {0.11f, 0.1f, 1760.0f}};
     for (const auto& b : beeps) {
         add(s, b.at, Gate{b.hold, 0.004f}, 0.8f, Glide(b.hz));
@@ -292,8 +283,7 @@ Samples lock() {
 }
 
 // The gunshot as heard in slow motion: everything lower, longer and in a bigger space.
-Samples golden_fire(Noise& noise) {
-    Samples s(frames(1.8f), 0.0f);
+Samples golden_fire(Noise& noise, Samples s) {
     add(s, 0.0f, Strike{0.01f, 0.6f}, 1.0f, Glide(90.0f, 38.0f, 0.25f));
     add(s, 0.0f, Strike{0.005f, 0.35f}, 0.9f, lowpassed(noise, 350.0f));
     add(s, 0.0f, Strike{0.002f, 0.03f}, 0.4f, lowpassed(noise, 2500.0f));
@@ -302,8 +292,8 @@ Samples golden_fire(Noise& noise) {
 
 // Air rushing past the spinning bullet, one rise and fall of the whoosh per loop. The last
 // quarter second is cross-faded into the start, so the loop runs on without a seam.
-Samples golden_flight(Noise& noise) {
-    const std::size_t n = frames(2.0f);
+Samples golden_flight(Noise& noise, Samples s) {
+    const std::size_t n = s.size();
     const std::size_t fade = frames(0.25f);
     const std::size_t warm = frames(0.2f);  // lets the filters settle before the loop begins
     Bandpass air(900.0f, 1.2f);
@@ -318,7 +308,6 @@ Samples golden_flight(Noise& noise) {
         const float spin = 1.0f + 0.25f * std::sin(4.0f * cycle);
         x[i] = spin * (0.6f * air_level * soften.lowpass(air(noise())) + 0.5f * rumble());
     }
-    Samples s(n);
     for (std::size_t i = 0; i < n; ++i) {
         s[i] = x[warm + i];
         if (i < fade) {
@@ -331,30 +320,49 @@ Samples golden_flight(Noise& noise) {
     return s;
 }
 
-Samples golden_hit(Noise& noise) {
-    Samples s(frames(1.2f), 0.0f);
+Samples golden_hit(Noise& noise, Samples s) {
     add(s, 0.0f, Strike{0.002f, 0.28f}, 1.0f, Glide(95.0f, 32.0f, 0.08f));
     add(s, 0.0f, Strike{0.001f, 0.05f}, 0.7f, lowpassed(noise, 1500.0f));   // the crunch
     add(s, 0.0f, Strike{0.01f, 0.3f}, 0.4f, lowpassed(noise, 250.0f));      // debris settling
     return finished(with_reverb(s, 0.9f, 1500.0f, 0.3f), 0.1f);
 }
 
+// How long each sound lasts, known without making it: the length of its clip and the room its
+// recipe fills (reverb tails stay inside it).
+float seconds_of(GameSound id) {
+    switch (id) {
+    case GameSound::gunshot: return 1.2f;
+    case GameSound::bolt_start: return 0.3f;
+    case GameSound::bolt_end: return 0.35f;
+    case GameSound::reload_start: return 0.4f;
+    case GameSound::reload_end: return 0.45f;
+    case GameSound::board_hit: return 0.7f;
+    case GameSound::click: return 0.06f;
+    case GameSound::lock: return 0.26f;
+    case GameSound::golden_fire: return 1.8f;
+    case GameSound::golden_flight: return 2.0f;
+    case GameSound::golden_hit: return 1.2f;
+    }
+    return 0.0f;
+}
+
 Samples samples_of(GameSound id) {
     Noise noise(0x9E3779B9u * (static_cast<std::uint32_t>(id) + 1u));
+    Samples s(frames(seconds_of(id)), 0.0f);
     switch (id) {
-    case GameSound::gunshot: return gunshot(noise);
-    case GameSound::bolt_start: return bolt_start(noise);
-    case GameSound::bolt_end: return bolt_end(noise);
-    case GameSound::reload_start: return reload_start(noise);
-    case GameSound::reload_end: return reload_end(noise);
-    case GameSound::board_hit: return board_hit(noise);
-    case GameSound::click: return click(noise);
-    case GameSound::lock: return lock();
-    case GameSound::golden_fire: return golden_fire(noise);
-    case GameSound::golden_flight: return golden_flight(noise);
-    case GameSound::golden_hit: return golden_hit(noise);
+    case GameSound::gunshot: return gunshot(noise, std::move(s));
+    case GameSound::bolt_start: return bolt_start(noise, std::move(s));
+    case GameSound::bolt_end: return bolt_end(noise, std::move(s));
+    case GameSound::reload_start: return reload_start(noise, std::move(s));
+    case GameSound::reload_end: return reload_end(noise, std::move(s));
+    case GameSound::board_hit: return board_hit(noise, std::move(s));
+    case GameSound::click: return click(noise, std::move(s));
+    case GameSound::lock: return lock(std::move(s));
+    case GameSound::golden_fire: return golden_fire(noise, std::move(s));
+    case GameSound::golden_flight: return golden_flight(noise, std::move(s));
+    case GameSound::golden_hit: return golden_hit(noise, std::move(s));
     }
-    return {};
+    return s;
 }
 
 }  // namespace
@@ -381,12 +389,18 @@ AudioClip synthesise_game_sound(GameSound id) {
 }
 
 const std::shared_ptr<const AudioClip>& game_sound(GameSound id) {
-    // Built one by one on first use, so a run that never fires a golden bullet never pays for it.
-    static std::once_flag built[all_game_sounds.size()];
-    static std::shared_ptr<const AudioClip> clips[all_game_sounds.size()];
-    const auto k = static_cast<std::size_t>(id);
-    std::call_once(built[k], [&] { clips[k] = std::make_shared<const AudioClip>(synthesise_game_sound(id)); });
-    return clips[k];
+    // Each synthesised the first time it plays on the sound device, so a headless run never pays
+    // for any, and a windowed run that never fires a golden bullet never pays for its sounds.
+    static const auto clips = [] {
+        std::array<std::shared_ptr<const AudioClip>, all_game_sounds.size()> made;
+        for (GameSound sound : all_game_sounds) {
+            made[static_cast<std::size_t>(sound)] = std::make_shared<const AudioClip>(AudioClip::synthesised_on_first_use(
+                std::string(game_sound_name(sound)), frames(seconds_of(sound)), game_sound_rate,
+                [sound] { return samples_of(sound); }));
+        }
+        return made;
+    }();
+    return clips[static_cast<std::size_t>(id)];
 }
 
 std::shared_ptr<const AudioClip> game_sound(std::string_view name) {

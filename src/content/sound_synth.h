@@ -8,7 +8,7 @@
 
 namespace bc {
 
-// The game's sounds, all synthesised by hand at start-up: no sound file is shipped for them.
+// The game's sounds, all synthesised by hand: no sound file is shipped for them.
 enum class GameSound {
     gunshot,
     bolt_start,
@@ -38,7 +38,9 @@ std::string_view game_sound_name(GameSound id);
 // same samples, since each sound draws its noise from its own fixed seed.
 AudioClip synthesise_game_sound(GameSound id);
 
-// The one shared clip of that sound, built on first use, so every rifle plays the same buffer.
+// The one shared clip of that sound, so every rifle plays the same buffer. Its length is known
+// at once; its samples are synthesised the first time they are read, which only the sound
+// device does.
 const std::shared_ptr<const AudioClip>& game_sound(GameSound id);
 // The same by clip name; empty for a name that is no game sound.
 std::shared_ptr<const AudioClip> game_sound(std::string_view name);

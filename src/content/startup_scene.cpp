@@ -29,6 +29,8 @@ Object& add_loading_panel(World& world, Object& canvas, preloadingscene& control
     Image& back = add_widget<Image>(world, "loading_bar_back", {0, 60, 600, 30}, &panel.object(), bar_back_colour);
     Image& bar = add_widget<Image>(world, "loading_bar", {0, 0, 600, 30}, &back.object(), bar_colour);
     fake_loading& loading = bar.object().add<fake_loading>();
+    // The menu loads in the background well within the second; the bar need only be seen filling.
+    loading.timeToLoad = 1.0f;
     loading.buttonToLoad = bar.ref<Image>();
     loading.preloadingscene_script = controller.ref<preloadingscene>();
     panel.object().set_active(false);

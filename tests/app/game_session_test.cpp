@@ -11,7 +11,13 @@
 #include "content/level_data.h"
 #include "core/GameManager.h"
 #include "platform/input/input.h"
+#include "platform/media/audio_clip.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/mesh.h"
+#include "platform/media/renderer.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/picture.h"
 #include "support/temp_dir.h"
 
 namespace bc {
@@ -74,6 +80,42 @@ TEST(GameSession, ScriptTimesCountFromTheStartOfTheRun) {
     EXPECT_LT(*held_at, 1.0 + 2.0 / 60.0);
 }
 
+// Headless, nothing is drawn or heard: a whole run from the start-up through a won mission to
+// its results paints no picture, synthesises no sound and makes no mesh's triangles, though its
+// scenes hold all three and its rifle is heard firing.
+TEST(GameSession, AHeadlessRunPaintsNoPictureSynthesisesNoSoundAndMakesNoMesh) {
+    const std::uint64_t painted = Picture::pictures_painted();
+    const std::uint64_t synthesised = AudioClip::clips_synthesised();
+    const std::uint64_t generated = Mesh::meshes_generated();
+    test::TempDir dir;
+    const Options options = level_one_by_bot("");
+    const LevelData levels = load_level_data(default_level_file());
+    std::ostringstream err;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    GameSession session(options, store, levels, err);
+    session.start();
+    for (long frame = 0; frame < 20000 && !session.finished(); ++frame) {
+        session.before_frame();
+        session.world().step(1.0f / 60.0f);
+        session.after_frame();
+    }
+    ASSERT_TRUE(session.finished());
+    ASSERT_EQ(store.get_int("levels_unlocked"), 2) << "the bot wins level 1";
+
+    std::size_t pictures = 0, meshes = 0, sounds_played = 0;
+    for (const auto& object : session.world().objects()) {
+        for (const Image* image : object->get_all<Image>()) pictures += image->picture ? 1 : 0;
+        for (const Renderer* renderer : object->get_all<Renderer>()) meshes += renderer->mesh ? 1 : 0;
+        for (const AudioSource* source : object->get_all<AudioSource>()) sounds_played += source->one_shots_started().size();
+    }
+    EXPECT_GT(pictures, 0u);
+    EXPECT_GT(meshes, 0u);
+    EXPECT_GT(sounds_played, 0u);
+    EXPECT_EQ(Picture::pictures_painted(), painted);
+    EXPECT_EQ(AudioClip::clips_synthesised(), synthesised);
+    EXPECT_EQ(Mesh::meshes_generated(), generated);
+}
+
 // A run that stops while a won mission's end still waits for its delay: closing the window,
 // or a headless frame limit reached in those moments.
 TEST(GameSession, AWinWhoseEndStillWaitsIsStoredWhenTheRunStops) {
@@ -119,8 +161,10 @@ TEST(GameSession, ResultsTheDiskRefusedAreSavedWhenRoomIsMadeBeforeTheRunStops) 
     session.start();
     ASSERT_TRUE(play_until_outcome(session));
 
-    // A folder where the store's journal goes makes every write fail, as a full disk does.
+    // A folder in place of the journal the store keeps between writes makes every write fail,
+    // as a full disk does.
     const std::filesystem::path journal = SettingsStore::file_in(dir.path()).string() + "-journal";
+    std::filesystem::remove(journal);
     std::filesystem::create_directory(journal);
     session.finish();
     ASSERT_TRUE(store.pending());

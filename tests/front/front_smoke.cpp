@@ -31,7 +31,7 @@ using namespace bc;
 
 // A unit cube, each face its own colour, with normals.
 std::shared_ptr<Mesh> coloured_cube() {
-    auto mesh = std::make_shared<Mesh>();
+    MeshData cube;
     const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const Vec4 colours[6] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.8f, 0.3f, 1}, {0.2f, 0.4f, 0.9f, 1},
                              {0.9f, 0.8f, 0.2f, 1}, {0.8f, 0.3f, 0.8f, 1}, {0.3f, 0.8f, 0.8f, 1}};
@@ -39,23 +39,23 @@ std::shared_ptr<Mesh> coloured_cube() {
         const Vec3 n = axes[face % 3] * (face < 3 ? 1.0f : -1.0f);
         const Vec3 u = axes[(face + 1) % 3];
         const Vec3 v = axes[(face + 2) % 3];
-        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        const auto base = static_cast<std::uint32_t>(cube.positions.size());
         for (const Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
-            mesh->positions.push_back((n + u * c.x + v * c.y) * 0.5f);
-            mesh->normals.push_back(n);
-            mesh->colors.push_back(colours[face]);
+            cube.positions.push_back((n + u * c.x + v * c.y) * 0.5f);
+            cube.normals.push_back(n);
+            cube.colors.push_back(colours[face]);
         }
-        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        cube.indices.insert(cube.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    return mesh;
+    return std::make_shared<Mesh>(std::move(cube));
 }
 
 // A flat square in the XZ plane without normals, so it is lit by its face.
 std::shared_ptr<Mesh> square(float half) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->positions = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
-    mesh->indices = {0, 1, 2, 0, 2, 3};
-    return mesh;
+    MeshData flat;
+    flat.positions = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
+    flat.indices = {0, 1, 2, 0, 2, 3};
+    return std::make_shared<Mesh>(std::move(flat));
 }
 
 class GuiPanel : public Behaviour {

@@ -31,19 +31,19 @@ TEST(ArtBounds, RangeArtBlockersAndIslandsStayBoundedWhateverTheValues) {
     std::size_t total = 0;
     for (const Renderer* r : t.world().find_all<Renderer>()) {
         ASSERT_TRUE(r->mesh);
-        EXPECT_LE(r->mesh->positions.size(), vertex_budget) << r->object().name();
-        total += r->mesh->positions.size();
+        EXPECT_LE(r->mesh->data().positions.size(), vertex_budget) << r->object().name();
+        total += r->mesh->data().positions.size();
     }
     EXPECT_GT(total, 0u);
     for (const char* kind : {"wall", "building_blocker", "blocker"}) {
         for (const Vec3& size : {Vec3(huge), Vec3(inf, huge, 1.0f), Vec3(nan)}) {
-            EXPECT_LE(blocker_mesh(kind, size)->positions.size(), vertex_budget) << kind;
+            EXPECT_LE(blocker_mesh(kind, size)->data().positions.size(), vertex_budget) << kind;
         }
     }
     Random random(3);
     IslandShape shape;
     shape.cells = std::numeric_limits<int>::max();
-    EXPECT_LE(island_terrain(random, shape)->positions.size(), 513u * 513u);
+    EXPECT_LE(island_terrain(random, shape)->data().positions.size(), 513u * 513u);
 }
 
 }  // namespace

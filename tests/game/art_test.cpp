@@ -25,7 +25,7 @@ namespace {
 using test::TestWorld;
 
 // What the renderer needs of a mesh, and that every normal is a unit vector.
-void expect_valid(const Mesh& mesh, const std::string& what) {
+void expect_valid(const MeshData& mesh, const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_FALSE(mesh.positions.empty());
     ASSERT_FALSE(mesh.indices.empty());
@@ -39,7 +39,7 @@ void expect_valid(const Mesh& mesh, const std::string& what) {
 
 // For a convex solid around `centre`: every vertex normal and every triangle's winding
 // (cross(b - a, c - a)) point away from it.
-void expect_outward(const Mesh& mesh, const Vec3& centre, const std::string& what) {
+void expect_outward(const MeshData& mesh, const Vec3& centre, const std::string& what) {
     SCOPED_TRACE(what);
     for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
         ASSERT_GT(glm::dot(mesh.normals[v], mesh.positions[v] - centre), 0.0f) << "vertex " << v;
@@ -50,6 +50,21 @@ void expect_outward(const Mesh& mesh, const Vec3& centre, const std::string& wha
         const Vec3 face = glm::cross(b - a, c - a);
         if (glm::length(face) < 1e-9f) continue;  // a sliver at a pole carries no winding
         ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f - centre), 0.0f) << "triangle " << t / 3;
+    }
+}
+
+// `known` holds `made` and reaches past it on no side by more than 5% of its largest extent,
+// the most that round shapes of few segments leave between their curve and their corners.
+void expect_close_box(const Bounds& known, const Bounds& made, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Vec3 size = made.size();
+    const float slack = 0.05f * std::max({size.x, size.y, size.z});
+    for (int axis = 0; axis < 3; ++axis) {
+        const float rounding = 1e-5f * std::max({1.0f, std::abs(made.min()[axis]), std::abs(made.max()[axis])});
+        EXPECT_LE(known.min()[axis], made.min()[axis] + rounding) << "axis " << axis;
+        EXPECT_GE(known.max()[axis], made.max()[axis] - rounding) << "axis " << axis;
+        EXPECT_GE(known.min()[axis], made.min()[axis] - slack) << "axis " << axis;
+        EXPECT_LE(known.max()[axis], made.max()[axis] + slack) << "axis " << axis;
     }
 }
 
@@ -81,6 +96,11 @@ TEST(Art, SolidsAreValidAndFaceOutwardInAnyFrame) {
             const std::string what = std::string(shape.name) + ", " + frame.name;
             expect_valid(b.mesh(), what);
             expect_outward(b.mesh(), frame.position, what);
+            MeshBuilder box = MeshBuilder::box_only();
+            box.set_frame(frame.position, frame.euler, frame.scale);
+            shape.add(box, Vec3(0.0f));
+            EXPECT_TRUE(box.mesh().positions.empty()) << what;
+            expect_close_box(box.bounds(), b.mesh().bounds(), what);
         }
     }
 }
@@ -104,6 +124,7 @@ TEST(Art, GridFacesUpAndRefusesListsThatDoNotFit) {
 
 // Every drawn piece of the game's content: each level with its boards, blockers and range
 // art, the rifles, tracer, case and bullet camera, the range backdrop, an island and its sea.
+// The box each mesh gives before its triangles are made holds them all and is hardly larger.
 TEST(Art, EveryGeneratedMeshIsValid) {
     TestWorld t;
     const LevelData data = load_level_data(default_level_file());
@@ -121,7 +142,10 @@ TEST(Art, EveryGeneratedMeshIsValid) {
     std::vector<std::string> names;
     for (const Renderer* r : t.world().find_all<Renderer>()) {
         ASSERT_TRUE(r->mesh) << r->object().name();
-        expect_valid(*r->mesh, r->object().name());
+        const Bounds known = r->mesh->bounds();
+        const MeshData& made = r->mesh->data();
+        expect_valid(made, r->object().name());
+        expect_close_box(known, made.bounds(), r->object().name());
         names.push_back(r->object().name());
     }
     for (const char* art : {"range_ground", "range_trees", "range_markers", "firing_point", "board_rings",
@@ -129,8 +153,8 @@ TEST(Art, EveryGeneratedMeshIsValid) {
         EXPECT_NE(std::find(names.begin(), names.end(), art), names.end()) << art;
     }
     Random random(3);
-    expect_valid(*island_terrain(random), "island");
-    expect_valid(*water_plane(500.0f), "water");
+    expect_valid(island_terrain(random)->data(), "island");
+    expect_valid(water_plane(500.0f)->data(), "water");
 }
 
 TEST(Art, BlockerArtFillsItsColliderBox) {
@@ -160,8 +184,8 @@ TEST(Art, FourRiflesDifferAndPointTheirBarrelsForward) {
         EXPECT_GT(box.extents.z, 3.0f * std::max(box.extents.x, box.extents.y)) << "rifle " << a + 1;
         EXPECT_GT(box.max().z, 0.6f) << "rifle " << a + 1;  // the muzzle well ahead of the grip
         for (std::size_t b = a + 1; b < meshes.size(); ++b) {
-            const bool same_shape = meshes[a]->positions == meshes[b]->positions;
-            const bool same_finish = meshes[a]->colors == meshes[b]->colors;
+            const bool same_shape = meshes[a]->data().positions == meshes[b]->data().positions;
+            const bool same_finish = meshes[a]->data().colors == meshes[b]->data().colors;
             EXPECT_FALSE(same_shape || same_finish) << "rifles " << a + 1 << " and " << b + 1;
         }
     }
@@ -186,7 +210,7 @@ TEST(Art, RingPaintMatchesTheScoringRadii) {
         if (child->name() == "board_rings") face = child;
     }
     ASSERT_NE(face, nullptr);
-    const Mesh& mesh = *face->get<Renderer>()->mesh;
+    const MeshData& mesh = face->get<Renderer>()->mesh->data();
     const float face_front = -board->get<CylinderCollider>()->height() * 0.5f;
 
     std::vector<float> reach(radii.size(), 0.0f);
@@ -211,14 +235,14 @@ TEST(Art, IslandFollowsItsSeedAndMeetsTheSea) {
     const auto a = island_terrain(first);
     const auto b = island_terrain(again);
     const auto c = island_terrain(other);
-    EXPECT_EQ(a->positions, b->positions);
-    EXPECT_EQ(a->colors, b->colors);
-    EXPECT_NE(a->positions, c->positions);
+    EXPECT_EQ(a->data().positions, b->data().positions);
+    EXPECT_EQ(a->data().colors, b->data().colors);
+    EXPECT_NE(a->data().positions, c->data().positions);
 
     const Bounds box = a->bounds();
     EXPECT_GT(box.max().y, 5.0f);  // hills
     EXPECT_LT(box.min().y, 0.0f);  // and the sea floor at the edges
-    EXPECT_LT(a->positions.front().y, 0.0f);
+    EXPECT_LT(a->data().positions.front().y, 0.0f);
 }
 
 }  // namespace

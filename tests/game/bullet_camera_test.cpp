@@ -210,7 +210,7 @@ TEST(BulletCamera, SoundsPlayInTurnAndTheSpeakerOutlivesTheBulletBriefly) {
     EXPECT_EQ(s.speaker->transform().parent(), nullptr);
     ASSERT_TRUE(s.t.step_until([&] { return s.arrived(); }, 600));
     std::vector<std::string> played;
-    for (const auto& shot : s.speaker_source().one_shots_started()) played.push_back(shot.clip->name);
+    for (const auto& shot : s.speaker_source().one_shots_started()) played.push_back(shot.clip->name());
     EXPECT_EQ(played, (std::vector<std::string>{"golden_fire", "golden_flight", "golden_hit"}));
     EXPECT_EQ(s.speaker_source().one_shots_sounding(), 1u);
     EXPECT_TRUE(s.speaker);

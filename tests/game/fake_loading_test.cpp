@@ -31,32 +31,33 @@ protected:
     Image* bar = nullptr;
 };
 
+// The start-up scene's bar takes one second.
 TEST_F(LoadingBar, FillsOverItsTimeWhileTheLoadedMenuWaitsThenOpensIt) {
     EXPECT_EQ(bar->fill_method, FillMethod::Horizontal);
     EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
 
-    t.step_seconds(2.5f);
-    EXPECT_NEAR(bar->fill_amount(), 0.5f, 0.01f);
-    t.step_seconds(2.4f);
-    EXPECT_NEAR(bar->fill_amount(), 0.98f, 0.01f);
+    t.step_seconds(0.5f);
+    EXPECT_NEAR(bar->fill_amount(), 0.5f, 0.02f);
+    t.step_seconds(0.45f);
+    EXPECT_NEAR(bar->fill_amount(), 0.95f, 0.02f);
     EXPECT_FALSE(on_menu()) << "the menu loaded in the background must wait for the bar";
 
-    t.step_seconds(0.2f);
+    t.step_seconds(0.1f);
     EXPECT_TRUE(on_menu());
 }
 
 TEST_F(LoadingBar, ShownAgainItRestartsOverItsFullTime) {
     Object& panel = *t.world().find("loading_panel");
-    t.step_seconds(2.0f);
+    t.step_seconds(0.4f);
     panel.set_active(false);
-    t.step_seconds(1.0f);
+    t.step_seconds(0.2f);
     panel.set_active(true);
     EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
 
-    t.step_seconds(4.9f);
+    t.step_seconds(0.95f);
     EXPECT_FALSE(on_menu());
-    EXPECT_NEAR(bar->fill_amount(), 0.98f, 0.01f);
-    t.step_seconds(0.2f);
+    EXPECT_NEAR(bar->fill_amount(), 0.95f, 0.02f);
+    t.step_seconds(0.1f);
     EXPECT_TRUE(on_menu());
 }
 

@@ -139,7 +139,7 @@ TEST_F(MissionPlay, EscapePausesARunningMissionAndResumesIt) {
     const AudioSource* camera_voice = Camera::main(t.world())->object().get<AudioSource>();
     ASSERT_TRUE(camera_voice);
     ASSERT_EQ(camera_voice->one_shots_started().size(), 1u);
-    EXPECT_EQ(camera_voice->one_shots_started().back().clip->name, "click");
+    EXPECT_EQ(camera_voice->one_shots_started().back().clip->name(), "click");
     EXPECT_TRUE(gui().pause_panel->active_self());
     EXPECT_FALSE(gui().ingame_penel->active_self());
     t.step_seconds(5.0f);
@@ -252,7 +252,7 @@ TEST_F(MissionPlay, TheRiflesAreDrawnByTheirOwnViewAloneAndEveryRifleSoundHasSam
         for (const auto& clip : {gun->SoundGunFire, gun->SoundBoltStart, gun->SoundBoltEnd, gun->SoundReloadStart,
                                  gun->SoundReloadEnd}) {
             ASSERT_TRUE(clip);
-            EXPECT_FALSE(clip->samples.empty()) << clip->name;
+            EXPECT_GT(clip->length(), 0.0f) << clip->name();
         }
     }
 }

@@ -96,8 +96,10 @@ TEST(ProgressNotice, AFailedSaveIsToldWhileItWaitsAndGoesOnceSaved) {
     s.load("main_menu");
     EXPECT_FALSE(s.shown("progress_notice_text"));
 
-    // A folder where the store's journal goes makes every write fail, as a full disk does.
+    // A folder in place of the journal the store keeps between writes makes every write fail,
+    // as a full disk does.
     const fs::path journal = SettingsStore::file_in(s.dir.path()).string() + "-journal";
+    fs::remove(journal);
     fs::create_directory(journal);
     ASSERT_FALSE(s.store.set_int("total_coins", 25));
     s.step();

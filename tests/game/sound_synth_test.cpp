@@ -41,25 +41,27 @@ TEST(SoundSynth, EveryClipIsPlayableAtItsNameAndLength) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const AudioClip& clip = *game_sound(c.id);
-        EXPECT_EQ(clip.name, c.name);
-        ASSERT_FALSE(clip.samples.empty());
-        EXPECT_EQ(clip.sample_rate, 44100);
-        EXPECT_FLOAT_EQ(clip.length, float(clip.samples.size()) / 44100.0f);
-        EXPECT_GE(clip.length, c.min_seconds);
-        EXPECT_LE(clip.length, c.max_seconds);
-        EXPECT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(), [](float v) { return std::isfinite(v); }));
-        const float p = peak(clip.samples);
+        EXPECT_EQ(clip.name(), c.name);
+        EXPECT_EQ(clip.sample_rate(), 44100);
+        EXPECT_GE(clip.length(), c.min_seconds);
+        EXPECT_LE(clip.length(), c.max_seconds);
+        // The length known before synthesis is that of the samples synthesised.
+        const std::vector<float>& samples = clip.samples();
+        ASSERT_FALSE(samples.empty());
+        EXPECT_FLOAT_EQ(clip.length(), float(samples.size()) / 44100.0f);
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float v) { return std::isfinite(v); }));
+        const float p = peak(samples);
         EXPECT_GT(p, 0.5f);
         EXPECT_LE(p, 1.0f);
         // A one-shot that stopped on a loud sample would end on a click.
         if (c.id != GameSound::golden_flight) {
-            EXPECT_LT(std::abs(clip.samples.back()), 0.01f);
+            EXPECT_LT(std::abs(samples.back()), 0.01f);
         }
     }
 }
 
 TEST(SoundSynth, FlightLoopJoinsWithoutAJump) {
-    const std::vector<float>& s = game_sound(GameSound::golden_flight)->samples;
+    const std::vector<float>& s = game_sound(GameSound::golden_flight)->samples();
     float largest_step = 0.0f;
     for (std::size_t i = 1; i < s.size(); ++i) largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largest_step);
@@ -78,12 +80,12 @@ TEST(SoundSynth, SynthesisIsDeterministicAndEverySoundIsItsOwn) {
     std::vector<AudioClip> clips;
     for (GameSound id : all_game_sounds) {
         clips.push_back(synthesise_game_sound(id));
-        EXPECT_EQ(clips.back().samples, synthesise_game_sound(id).samples) << clips.back().name;
-        EXPECT_EQ(clips.back().samples, game_sound(id)->samples) << clips.back().name;
+        EXPECT_EQ(clips.back().samples(), synthesise_game_sound(id).samples()) << clips.back().name();
+        EXPECT_EQ(clips.back().samples(), game_sound(id)->samples()) << clips.back().name();
     }
     for (std::size_t a = 0; a < clips.size(); ++a) {
         for (std::size_t b = a + 1; b < clips.size(); ++b) {
-            EXPECT_NE(clips[a].samples, clips[b].samples) << clips[a].name << " vs " << clips[b].name;
+            EXPECT_NE(clips[a].samples(), clips[b].samples()) << clips[a].name() << " vs " << clips[b].name();
         }
     }
 }

@@ -22,7 +22,7 @@ std::shared_ptr<const AudioClip> clip(const char* name, float length) {
 class RecordingOutput : public AudioOutput {
 public:
     void start(const AudioSource&, std::uint64_t voice, const AudioClip& c, float from) override {
-        calls.push_back("start " + std::to_string(voice) + " " + c.name + " " + std::to_string(from).substr(0, 4));
+        calls.push_back("start " + std::to_string(voice) + " " + c.name() + " " + std::to_string(from).substr(0, 4));
     }
     void stop(std::uint64_t voice) override { calls.push_back("stop " + std::to_string(voice)); }
     void set_paused(std::uint64_t voice, bool paused) override {
@@ -222,9 +222,9 @@ TEST(MediaAudioLife, PlayOnAwakeStartsTheClipWhenEnabled) {
 
 TEST(MediaAudioClip, LengthComesFromTheSamples) {
     const AudioClip c = AudioClip::from_samples("tick", std::vector<float>(22050, 0.0f), 44100);
-    EXPECT_FLOAT_EQ(c.length, 0.5f);
-    EXPECT_EQ(c.samples.size(), 22050u);
-    EXPECT_FLOAT_EQ(AudioClip::from_samples("broken", {0.1f, 0.2f}, 0).length, 0.0f);
+    EXPECT_FLOAT_EQ(c.length(), 0.5f);
+    EXPECT_EQ(c.samples().size(), 22050u);
+    EXPECT_FLOAT_EQ(AudioClip::from_samples("broken", {0.1f, 0.2f}, 0).length(), 0.0f);
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace {
 constexpr float frame = 0.125f;
 
 std::shared_ptr<Mesh> unit_cube() {
-    auto mesh = std::make_shared<Mesh>();
+    MeshData cube;
     for (int corner = 0; corner < 8; ++corner) {
-        mesh->positions.push_back({corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
+        cube.positions.push_back({corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
     }
-    return mesh;
+    return std::make_shared<Mesh>(std::move(cube));
 }
 
 TEST(MediaRenderer, NamedColoursFallBackToTheMaterialColour) {

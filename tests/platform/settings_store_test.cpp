@@ -377,6 +377,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "file is read-only"}),
     [](const testing::TestParamInfo<RefusingDisk>& info) { return std::string(info.param.name); });
 
+// The journal is kept between writes but goes with the store: a `prefs` command run as another
+// user (root, under sudo) must not leave a journal behind that the player cannot write.
+TEST(SettingsStoreTest, StoreOfAnotherUserLeavesNoJournalInTheWay) {
+    TempDir dir;
+    const fs::path file = SettingsStore::file_in(dir.path());
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(store.set_int("total_coins", 100));
+    }
+    fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(file, fs::perms::all, fs::perm_options::add);
+    const ChildRun run = run_in_child([&](std::string& report) {
+        become_nobody();
+        SettingsStore store(file);
+        const bool saved = store.add_int("total_coins", 40);
+        report = store.problem();
+        return saved ? 0 : 1;
+    });
+    EXPECT_EQ(run.code, 0) << run.report;
+    EXPECT_EQ(SettingsStore(file).get_int("total_coins"), 140);
+}
+
 // `prefs set` while the game runs: the game's next write builds on what it saved.
 TEST(SettingsStoreTest, WriteBuildsOnWhatAnotherProcessSaved) {
     TempDir dir;
@@ -680,34 +702,55 @@ INSTANTIATE_TEST_SUITE_P(
                     0, 0, {}}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
+// SQLite's own rule: a journal whose first byte is zero holds no transaction to roll back.
+bool holds_a_transaction(const fs::path& journal) {
+    const std::string bytes = read_bytes(journal);
+    return !bytes.empty() && bytes.front() != 0;
+}
+
 // A writer killed in the middle of a commit leaves its journal beside a file holding some of
-// its new pages; the next open rolls them back and finds nothing damaged.
-TEST(SettingsStoreTest, JournalOfAWriterKilledMidCommitIsRolledBack) {
+// its new pages; the next open rolls them back and finds nothing damaged, and the file takes
+// writes as before. Earlier versions of the game deleted the journal at each commit; this one
+// keeps it and clears its header, so a journal of either mode must be rolled back.
+class SettingsStoreKilledWriterTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(SettingsStoreKilledWriterTest, JournalOfAWriterKilledMidCommitIsRolledBack) {
     TempDir dir;
     const fs::path file = SettingsStore::file_in(dir.path());
+    const fs::path journal = dir.path() / "settings.db-journal";
     fill_store(file, 50);
     const std::string committed = read_bytes(file);
     Child writer([&] {
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
         // A cache of two pages makes SQLite write changed pages to the file before the commit.
-        sqlite3_exec(db,
-                     "PRAGMA cache_size = 2; BEGIN; UPDATE settings SET value = 'half written';"
-                     "INSERT INTO settings SELECT key || '-new', type, value FROM settings;",
-                     nullptr, nullptr, nullptr);
+        const std::string sql = "PRAGMA journal_mode = " + GetParam() +
+                                "; PRAGMA cache_size = 2; BEGIN; UPDATE settings SET value = 'half written';"
+                                "INSERT INTO settings SELECT key || '-new', type, value FROM settings;";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         _exit(0);
     });
     ASSERT_TRUE(WIFEXITED(writer.wait()));
-    ASSERT_TRUE(fs::exists(dir.path() / "settings.db-journal"));
+    ASSERT_TRUE(holds_a_transaction(journal));
     ASSERT_NE(read_bytes(file), committed);
 
-    SettingsStore store(file);
-    EXPECT_EQ(store.problem(), "");
-    EXPECT_TRUE(set_aside_files(dir.path()).empty());
-    EXPECT_FALSE(fs::exists(dir.path() / "settings.db-journal"));
-    ASSERT_EQ(store.entries().size(), 50u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(store.get_string("key-" + std::to_string(i)), stored_text(i)) << i;
+    {
+        SettingsStore store(file);
+        EXPECT_EQ(store.problem(), "");
+        EXPECT_TRUE(set_aside_files(dir.path()).empty());
+        EXPECT_FALSE(holds_a_transaction(journal));
+        ASSERT_EQ(store.entries().size(), 50u);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(store.get_string("key-" + std::to_string(i)), stored_text(i)) << i;
+        EXPECT_TRUE(store.set_string("key-0", "after the roll-back")) << store.write_problem();
+    }
+    const SettingsStore reopened(file);
+    EXPECT_EQ(reopened.problem(), "");
+    EXPECT_EQ(reopened.get_string("key-0"), "after the roll-back");
+    EXPECT_EQ(reopened.entries().size(), 50u);
 }
+
+INSTANTIATE_TEST_SUITE_P(WriterJournalModes, SettingsStoreKilledWriterTest, testing::Values("DELETE", "PERSIST"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(SettingsStoreTest, KeysAndValuesWithSqlTextAreStoredLiterally) {
     TempDir dir;

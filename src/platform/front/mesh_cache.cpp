@@ -15,7 +15,7 @@ struct Vertex {
     Vec4 color;
 };
 
-bool indices_in_range(const Mesh& mesh) {
+bool indices_in_range(const MeshData& mesh) {
     const std::size_t count = mesh.positions.size();
     return std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](std::uint32_t i) { return i < count; });
 }
@@ -26,7 +26,7 @@ MeshCache::~MeshCache() {
     for (auto& [mesh, entry] : entries_) release(entry.gpu);
 }
 
-MeshCache::Shape MeshCache::shape_of(const Mesh& mesh) {
+MeshCache::Shape MeshCache::shape_of(const MeshData& mesh) {
     return {mesh.positions.size(), mesh.normals.size(),     mesh.colors.size(),
             mesh.indices.size(),   mesh.positions.data(), mesh.indices.data()};
 }
@@ -38,7 +38,7 @@ void MeshCache::release(GpuMesh& gpu) {
     gpu = GpuMesh{};
 }
 
-void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
+void MeshCache::upload(const MeshData& mesh, const Bounds& bounds, GpuMesh& gpu) {
     const std::size_t count = mesh.positions.size();
     // Normals or colours that do not match the positions one for one are left out.
     const bool normals = mesh.normals.size() == count;
@@ -68,21 +68,23 @@ void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindVertexArray(0);
     gpu.index_count = static_cast<GLsizei>(whole_triangles);
     gpu.has_normals = normals;
-    gpu.local_centre = mesh.bounds().center;
+    gpu.local_centre = bounds.center;
 }
 
 const GpuMesh* MeshCache::get(const std::shared_ptr<Mesh>& mesh, Log& log) {
     if (!mesh) return nullptr;
     Entry& entry = entries_[mesh.get()];
-    const Shape shape = shape_of(*mesh);
+    // The first read of a generated mesh's triangles makes them.
+    const MeshData& data = mesh->data();
+    const Shape shape = shape_of(data);
     if (entry.owner.expired() || !(entry.shape == shape)) {
         const bool was_drawable = entry.owner.expired() || entry.drawable;
         release(entry.gpu);
         entry.owner = mesh;
         entry.shape = shape;
-        entry.drawable = indices_in_range(*mesh);
+        entry.drawable = indices_in_range(data);
         if (!entry.drawable && was_drawable) log.write("Renderer: a mesh has an index past its vertices and is not drawn");
-        if (entry.drawable && mesh->indices.size() >= 3) upload(*mesh, entry.gpu);
+        if (entry.drawable && data.indices.size() >= 3) upload(data, mesh->bounds(), entry.gpu);
     }
     return entry.drawable && entry.gpu.index_count > 0 ? &entry.gpu : nullptr;
 }

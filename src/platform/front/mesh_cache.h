@@ -27,8 +27,8 @@ struct GpuMesh {
     Vec3 local_centre{0.0f};
 };
 
-// Uploads each mesh once and again whenever its arrays change size or move, and frees the GPU
-// copy once no one holds the mesh any more.
+// Uploads each mesh once (making a generated mesh's triangles first) and again whenever its
+// arrays change size or move, and frees the GPU copy once no one holds the mesh any more.
 class MeshCache {
 public:
     MeshCache() = default;
@@ -60,9 +60,9 @@ private:
         bool drawable = false;
     };
 
-    static Shape shape_of(const Mesh& mesh);
+    static Shape shape_of(const MeshData& mesh);
     static void release(GpuMesh& gpu);
-    static void upload(const Mesh& mesh, GpuMesh& gpu);
+    static void upload(const MeshData& mesh, const Bounds& bounds, GpuMesh& gpu);
 
     std::unordered_map<const Mesh*, Entry> entries_;
 };

@@ -79,18 +79,18 @@ void OpenAlOutput::say_once(const std::string& problem) {
 }
 
 ALuint OpenAlOutput::buffer_for(const AudioClip& clip) {
-    const BufferKey key{&clip, clip.samples.data(), clip.samples.size(), clip.sample_rate};
+    const BufferKey key{&clip, clip.samples().data(), clip.samples().size(), clip.sample_rate()};
     if (auto it = buffers_.find(key); it != buffers_.end()) return it->second;
     if (buffers_.size() >= max_buffers) drop_unused_buffers();
-    const std::vector<ALshort> pcm = to_pcm16(clip.samples);
+    const std::vector<ALshort> pcm = to_pcm16(clip.samples());
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                 clip.sample_rate);
+                 clip.sample_rate());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
-        say_once("the sound device refused the clip '" + clip.name + "'");
+        say_once("the sound device refused the clip '" + clip.name() + "'");
         return 0;
     }
     buffers_.emplace(key, buffer);
@@ -108,8 +108,8 @@ void OpenAlOutput::drop_unused_buffers() {
 }
 
 void OpenAlOutput::start(const AudioSource& source, std::uint64_t voice, const AudioClip& clip, float from_seconds) {
-    // A clip with only a length (as headless content may give) has nothing to play.
-    if (!context_ || clip.samples.empty() || clip.sample_rate <= 0) return;
+    // A clip with only a length has nothing to play; a synthesised one makes its samples now.
+    if (!context_ || clip.sample_rate() <= 0 || clip.samples().empty()) return;
     stop(voice);
     const bool one_shot = !starts_main_clip(source, clip, from_seconds);
     const ALuint buffer = buffer_for(clip);

@@ -16,7 +16,8 @@ class Media;
 
 namespace bc::front {
 
-// The sound device through OpenAL Soft: each clip's samples become one buffer, each voice one
+// The sound device through OpenAL Soft: each clip's samples (synthesised when the clip first
+// plays) become one buffer, each voice one
 // source. Without a device (or with one that cannot be set up) it says so once and stays
 // silent, as a headless run does; sources keep their own time either way.
 class OpenAlOutput : public AudioOutput {

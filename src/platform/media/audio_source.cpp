@@ -22,7 +22,7 @@ std::uint64_t AudioSource::next_voice() const { return world().system<Media>().n
 
 void AudioSource::play() {
     if (!can_play() || !clip) return;
-    const float from = playing_ ? 0.0f : std::min(time_, clip->length);
+    const float from = playing_ ? 0.0f : std::min(time_, clip->length());
     end_main();
     start_main(from);
 }
@@ -69,7 +69,7 @@ void AudioSource::unpause() {
 }
 
 void AudioSource::set_time(float seconds) {
-    const float length = clip ? clip->length : 0.0f;
+    const float length = clip ? clip->length() : 0.0f;
     const float clamped = std::clamp(seconds, 0.0f, length);
     if (!playing_ || !clip) {
         time_ = clamped;
@@ -97,7 +97,7 @@ void AudioSource::advance(float real_dt) {
     AudioOutput* out = output();
     std::erase_if(voices_, [&](Voice& v) {
         v.time += step;
-        const bool done = v.time >= v.clip->length || v.time < 0.0f;
+        const bool done = v.time >= v.clip->length() || v.time < 0.0f;
         if (done && out) out->stop(v.id);
         return done;
     });
@@ -109,7 +109,7 @@ void AudioSource::advance_main(float step) {
         return;
     }
     time_ += step;
-    const float length = clip->length;
+    const float length = clip->length();
     if (time_ < length && time_ >= 0.0f) return;
     if (loop && length > 0.0f) {
         time_ = std::fmod(time_, length);

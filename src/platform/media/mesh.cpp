@@ -1,16 +1,15 @@
 #include "platform/media/mesh.h"
 
+#include <utility>
+
 namespace bc {
 
-Bounds Mesh::bounds() const {
-    if (positions.empty()) return {};
-    Vec3 lo = positions.front();
-    Vec3 hi = positions.front();
-    for (const Vec3& p : positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return Bounds::from_min_max(lo, hi);
+Mesh::Mesh(const Bounds& bounds, Generated<MeshData> data) : bounds_(bounds), data_(std::move(data)) {}
+
+Mesh::Mesh(MeshData data) : bounds_(data.bounds()), data_(std::move(data)) {}
+
+std::shared_ptr<Mesh> Mesh::generated_on_first_use(const Bounds& bounds, std::function<MeshData()> generate) {
+    return std::shared_ptr<Mesh>(new Mesh(bounds, Generated<MeshData>(std::move(generate))));
 }
 
 }  // namespace bc

@@ -19,8 +19,8 @@ Vec4 Renderer::get_color(std::string_view name) const {
 }
 
 Bounds Renderer::bounds() const {
-    if (!mesh || mesh->positions.empty()) return {transform().position(), Vec3(0.0f)};
-    const Bounds local = mesh->bounds();
+    if (!mesh) return {transform().position(), Vec3(0.0f)};
+    const Bounds& local = mesh->bounds();
     const Mat4 to_world = transform().local_to_world();
     const Vec3 lo = local.min();
     const Vec3 hi = local.max();

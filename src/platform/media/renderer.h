@@ -31,8 +31,8 @@ public:
     Vec4 get_color(std::string_view name) const;
     const std::map<std::string, Vec4, std::less<>>& named_colors() const { return named_colors_; }
 
-    // The world-space box around the mesh as placed by the transform; without a mesh, an
-    // empty box at the object's position.
+    // The world-space box around the mesh as placed by the transform, from the box the mesh
+    // knows without its triangles; without a mesh, an empty box at the object's position.
     Bounds bounds() const;
 
     void on_enable() override;

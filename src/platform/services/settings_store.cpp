@@ -225,12 +225,13 @@ void sync_file(const fs::path& file, std::error_code& error) {
 
 void configure(sqlite3* db) {
     sqlite3_busy_timeout(db, busy_timeout_ms);
-    if (single_text(db, "PRAGMA journal_mode=DELETE") != "delete") {
+    // The rollback journal is kept between writes: a commit zeroes its header in place and, under
+    // FULL, syncs it before returning, so it is durable without making or removing a folder entry
+    // (and syncing the folder) on every write. A hot journal of any mode is rolled back all the same.
+    if (single_text(db, "PRAGMA journal_mode=PERSIST") != "persist") {
         throw OpenError{false, "it cannot use a rollback journal"};
     }
-    // EXTRA is FULL plus a sync of the folder after the journal is deleted: in this journal
-    // mode that deletion is the commit, and without the folder sync a power cut could undo it.
-    single_text(db, "PRAGMA synchronous=EXTRA");
+    single_text(db, "PRAGMA synchronous=FULL");
 }
 
 Connection connect_to(const fs::path& file, int flags) {
@@ -447,13 +448,25 @@ fs::path aside_name(const fs::path& file) {
     return candidate;
 }
 
+// SQLite's own rule: an empty journal, or one that starts with a zero byte, holds no transaction;
+// it is the kept journal of the last commit, which the next write simply reuses. One that
+// cannot be opened counts as holding one.
+bool holds_transaction(const fs::path& journal) {
+    std::ifstream in(journal, std::ios::binary);
+    if (!in) return true;
+    char first = 0;
+    in.read(&first, 1);
+    return first != 0;
+}
+
 // Copies the damaged file aside before anything replaces it, and moves a journal SQLite
-// could not roll back along with it, so that no journal ever meets a new file.
+// could not roll back along with it, so that no transaction of the old file ever meets a new one.
 fs::path copy_aside(const fs::path& file, std::error_code& error) {
     const fs::path aside = aside_name(file);
     fs::copy_file(file, aside, error);
     if (!error) sync_file(aside, error);
-    if (!error && taken(journal_of(file))) fs::rename(journal_of(file), journal_of(aside), error);
+    const fs::path journal = journal_of(file);
+    if (!error && taken(journal) && holds_transaction(journal)) fs::rename(journal, journal_of(aside), error);
     if (error) return {};
     sync_folder(file.parent_path());
     return aside;
@@ -515,6 +528,13 @@ std::string read_only_words(const fs::path& file) {
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
     open_or_repair();
     problem_ = open_problem_;
+}
+
+// The journal kept between writes goes when the store closes, so that a run under another user
+// (a `prefs` command under sudo) leaves no journal behind that this user cannot write. SQLite
+// removes it only while no other connection is writing, after rolling back any it must.
+SettingsStore::~SettingsStore() {
+    if (db_ && !read_only_) sqlite3_exec(db_.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 }
 
 std::filesystem::path SettingsStore::file_in(const std::filesystem::path& data_dir) {

@@ -45,6 +45,9 @@ public:
     };
 
     explicit SettingsStore(std::filesystem::path file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
     static std::filesystem::path file_in(const std::filesystem::path& data_dir);
 
     int get_int(std::string_view key, int default_value = 0) const;
