@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/msg.h"
 #include "platform/engine/value.h"
 
 namespace bc {
@@ -18,22 +19,22 @@ class Object;
 using HandlerThunk = bool (*)(Behaviour&, const Value&);
 
 struct Handler {
-    std::uint64_t hash;
-    const char* name;
+    Msg name;
     HandlerThunk call;
 };
 
-// The handlers of one behaviour class by name, including those of its base classes.
+// The handlers of one behaviour class by name, including those of its base classes. Their
+// names are interned once, when the table is built.
 class MessageTable {
 public:
     MessageTable() = default;
     MessageTable(std::initializer_list<Handler> own, const MessageTable* base);
 
-    const Handler* find(std::uint64_t hash) const;
+    const Handler* find(Msg name) const;
     bool empty() const { return handlers_.empty(); }
 
 private:
-    std::vector<Handler> handlers_;  // sorted by hash
+    std::vector<Handler> handlers_;  // sorted by id
 };
 
 namespace detail {
@@ -104,4 +105,4 @@ private:
     }
 
 #define BC_HANDLER(Class, method) \
-    ::bc::Handler { ::bc::hash_name(#method), #method, &::bc::detail::thunk<&Class::method> }
+    ::bc::Handler { ::bc::Msg(#method), &::bc::detail::thunk<&Class::method> }

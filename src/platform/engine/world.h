@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
+#include "platform/engine/msg.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
@@ -57,6 +59,8 @@ public:
 
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // Counts every change of an object's tag, so a cache of what tags select can tell it is old.
+    std::uint64_t tag_changes() const { return tag_changes_; }
     // The first active object with this name.
     Object* find(std::string_view name) const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
@@ -86,8 +90,8 @@ public:
     bool send_message(Object& target, Msg name, const Value& arg = {}, bool require_receiver = true);
     // The same to the object and every descendant.
     bool broadcast_message(Object& target, Msg name, const Value& arg = {}, bool require_receiver = true);
-    // Delivers to one behaviour only (delayed calls, bound buttons).
-    bool deliver(Behaviour& target, std::uint64_t hash, std::string_view name, const Value& arg);
+    // Delivers to one behaviour only (delayed calls).
+    bool deliver(Behaviour& target, Msg name, const Value& arg);
 
     void invoke(Behaviour& target, Msg name, float delay);
     void cancel_invoke(Behaviour& target, Msg name);
@@ -112,16 +116,13 @@ public:
 
     template <class T>
     T& system() {
-        auto it = system_index_.find(typeid(T));
-        if (it != system_index_.end()) return static_cast<T&>(*systems_[it->second]);
-        systems_.push_back(std::make_unique<T>(*this));
-        system_index_.emplace(typeid(T), systems_.size() - 1);
-        return static_cast<T&>(*systems_.back());
+        if (T* found = find_system<T>()) return *found;
+        return static_cast<T&>(add_system(System::slot<T>(), std::make_unique<T>(*this)));
     }
     template <class T>
     T* find_system() const {
-        auto it = system_index_.find(typeid(T));
-        return it == system_index_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+        const std::size_t slot = System::slot<T>();
+        return slot < system_slots_.size() ? static_cast<T*>(system_slots_[slot]) : nullptr;
     }
 
     // Platform services the program hands in (settings store, ad mediation, ...); not owned.
@@ -162,6 +163,10 @@ private:
     };
 
     void register_behaviour(Object& object, Behaviour& behaviour);
+    // Drops the object's receivers of each message; while a delivery may be walking them,
+    // marks them stale instead.
+    void components_changed(Object& object);
+    void tag_changed() { ++tag_changes_; }
     void wake(Object& object);
     void wake_behaviour(Behaviour& b);
     void enable_behaviour(Behaviour& b);
@@ -172,11 +177,26 @@ private:
     void remove_roots(bool keep_kept);
     void remove_behaviour(Behaviour& b);
     void stop_sequences_of(Object& object);
+    // Whether `object`, made with that serial, is still in the world: a handler may remove the
+    // object a delivery is going through, and then it must not be touched.
+    bool holds(const Object* object, std::uint64_t serial) const;
+    // Where the object made with that serial is or would be in objects_.
+    std::size_t index_of(std::uint64_t serial) const;
+
+    // Out of line, so that the common send to a single receiver stays short.
+    [[gnu::noinline]] bool send_message_any_way(Object& target, Msg name, const Value& arg, bool require_receiver);
+    void call(ReceiverCache::Receiver receiver, Msg name, const Value& arg);
+    bool deliver_cached(Object& target, ReceiverCache::Span span, Msg name, const Value& arg);
+    bool deliver_uncached(Object& target, Msg name, const Value& arg);
+    // Kept out of the way of the delivery loops, which they would only slow down.
+    [[gnu::cold]] void log_no_receiver(Msg name);
+    [[gnu::cold]] void log_wrong_argument(Msg name, const Behaviour& target);
+    System& add_system(std::size_t slot, std::unique_ptr<System> system);
 
     void run_pending_starts();
     void run_fixed_steps();
     template <class Hook>
-    void run_hook(std::uint8_t hook_flag, Hook hook);
+    void run_hook(Behaviour::FrameHook which, Hook hook);
     void run_due_waits_and_calls();
     void run_due_removals();
     void resume(const std::shared_ptr<SequenceControl>& sequence, std::coroutine_handle<> handle);
@@ -192,8 +212,13 @@ private:
     std::uint64_t serial_ = 0;
     int build_depth_ = 0;
     std::vector<ObjectRef> pending_wake_;
-    std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    std::vector<std::unique_ptr<Object>> objects_;  // in creation order, so sorted by serial
+    std::uint64_t removed_objects_ = 0;  // how many have gone, so a delivery sees when one did
+    std::uint64_t tag_changes_ = 0;
+    int deliveries_ = 0;  // messages being delivered now, nested ones included
+    // The behaviours whose class overrides each per-frame hook, in creation order; a removed
+    // one leaves a gap until the frame's end.
+    std::array<std::vector<Behaviour*>, Behaviour::frame_hooks> hook_lists_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
     bool needs_compact_ = false;
     bool in_step_ = false;
@@ -207,8 +232,8 @@ private:
     std::string requested_scene_;
     std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
     int async_load_frames_ = 6;
-    std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, std::size_t> system_index_;
+    std::vector<std::unique_ptr<System>> systems_;  // in the order they were made
+    std::vector<System*> system_slots_;  // by System::slot<T>()
     std::unordered_map<std::type_index, void*> services_;
 };
 
