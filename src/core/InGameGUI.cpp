@@ -227,13 +227,13 @@ void InGameGUI::show_mission_clock(float time) {
     if (time <= 0.0f) {
         report_loss();
         if (text) {
-            text->text = clock_text(0.0f);
+            mission_clock.show(*text, 0.0f);
             text->colour = red;
         }
         return;
     }
     if (text) {
-        text->text = clock_text(time);
+        mission_clock.show(*text, time);
         text->colour = time <= mission_clock_warning ? red : white;
     }
 }
@@ -243,7 +243,7 @@ void InGameGUI::show_battle_clock(float time) {
     // The turn-out step sees every clock update at or below 0.1 s; one check per missed turn.
     if (time <= turn_out_time && !is_invoking("check_Battle_game_condition")) declare_turn_missed();
     if (Text* text = battle_time_text.get()) {
-        text->text = clock_text(std::max(time, 0.0f));
+        battle_clock.show(*text, std::max(time, 0.0f));
         text->colour = time <= battle_clock_warning ? red : white;
     }
 }
