@@ -46,7 +46,9 @@ void time_controller::update() {
 
 void time_controller::time_finished() {
     is_game_ended = true;
-    if (Object* status = world().find_with_tag("game_status")) world().send_message(*status, "end_the_game", {}, false);
+    if (Object* status = world().find_with_tag("game_status")) {
+        world().send_message(*status, "end_the_game"_msg, {}, false);
+    }
 }
 
 }  // namespace bc
