@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -63,7 +64,7 @@ public:
     std::uint64_t tag_changes() const { return tag_changes_; }
     // The first active object with this name.
     Object* find(std::string_view name) const;
-    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    const std::deque<std::unique_ptr<Object>>& objects() const { return objects_; }
 
     // Behaviours of type T on active objects, in creation order.
     template <class T>
@@ -212,7 +213,9 @@ private:
     std::uint64_t serial_ = 0;
     int build_depth_ = 0;
     std::vector<ObjectRef> pending_wake_;
-    std::vector<std::unique_ptr<Object>> objects_;  // in creation order, so sorted by serial
+    // In creation order, so sorted by serial. A scene being unloaded takes its objects off near
+    // the front one at a time, which a deque does without moving the others.
+    std::deque<std::unique_ptr<Object>> objects_;
     std::uint64_t removed_objects_ = 0;  // how many have gone, so a delivery sees when one did
     std::uint64_t tag_changes_ = 0;
     int deliveries_ = 0;  // messages being delivered now, nested ones included
