@@ -228,23 +228,40 @@ void World::remove_object(Object& object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Object* o = *it;
         o->transform().children_.clear();
-        const auto pos = objects_.begin() + static_cast<std::ptrdiff_t>(index_of(o->serial()));
-        std::unique_ptr<Object> owned = std::move(*pos);
-        objects_.erase(pos);
+        take_object(index_of(o->serial())).reset();
         ++removed_objects_;
-        owned.reset();
     }
 }
 
 std::size_t World::index_of(std::uint64_t serial) const {
-    const auto pos = std::lower_bound(objects_.begin(), objects_.end(), serial,
+    const auto all = objects();
+    const auto pos = std::lower_bound(all.begin(), all.end(), serial,
                                       [](const std::unique_ptr<Object>& o, std::uint64_t s) { return o->serial() < s; });
-    return static_cast<std::size_t>(pos - objects_.begin());
+    return static_cast<std::size_t>(pos - all.begin());
 }
 
 bool World::holds(const Object* object, std::uint64_t serial) const {
+    const auto all = objects();
     const std::size_t i = index_of(serial);
-    return i < objects_.size() && objects_[i].get() == object;
+    return i < all.size() && all[i].get() == object;
+}
+
+std::unique_ptr<Object> World::take_object(std::size_t index) {
+    const auto first = objects_.begin() + static_cast<std::ptrdiff_t>(first_object_);
+    const auto at = first + static_cast<std::ptrdiff_t>(index);
+    std::unique_ptr<Object> taken = std::move(*at);
+    if (index >= objects().size() / 2) {
+        objects_.erase(at);
+        return taken;
+    }
+    std::move_backward(first, at, at + 1);
+    ++first_object_;
+    // The empty front is given back once it is larger than what follows it.
+    if (first_object_ > objects_.size() - first_object_) {
+        objects_.erase(objects_.begin(), objects_.begin() + static_cast<std::ptrdiff_t>(first_object_));
+        first_object_ = 0;
+    }
+    return taken;
 }
 
 void World::remove_roots(bool keep_kept) {
@@ -253,7 +270,7 @@ void World::remove_roots(bool keep_kept) {
     begin_build();
     for (;;) {
         std::vector<ObjectRef> leaving;
-        for (const auto& o : objects_) {
+        for (const auto& o : objects()) {
             if (!o->transform().parent() && !(keep_kept && o->survives_scene_loads())) leaving.push_back(o->ref());
         }
         if (leaving.empty()) break;
@@ -279,7 +296,7 @@ void World::remove_behaviour(Behaviour& b) {
 
 Object* World::find_with_tag(std::string_view tag) const {
     const std::uint64_t hash = hash_name(tag);
-    for (const auto& o : objects_) {
+    for (const auto& o : objects()) {
         if (o->active_in_hierarchy_ && !o->removal_started_ && o->has_tag(hash, tag)) return o.get();
     }
     return nullptr;
@@ -288,14 +305,14 @@ Object* World::find_with_tag(std::string_view tag) const {
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
     const std::uint64_t hash = hash_name(tag);
     std::vector<Object*> out;
-    for (const auto& o : objects_) {
+    for (const auto& o : objects()) {
         if (o->active_in_hierarchy_ && !o->removal_started_ && o->has_tag(hash, tag)) out.push_back(o.get());
     }
     return out;
 }
 
 Object* World::find(std::string_view name) const {
-    for (const auto& o : objects_) {
+    for (const auto& o : objects()) {
         if (o->active_in_hierarchy_ && !o->removal_started_ && o->name() == name) return o.get();
     }
     return nullptr;
@@ -614,7 +631,7 @@ void World::compact() {
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->hook_slots_[h] = static_cast<std::uint32_t>(i);
     }
     // Components whose object is still alive are freed here; those of removed objects went with them.
-    for (auto& o : objects_) {
+    for (const auto& o : objects()) {
         std::erase_if(o->components_, [](const std::unique_ptr<Behaviour>& c) { return c->removed_; });
     }
     needs_compact_ = false;

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,13 +64,16 @@ public:
     std::uint64_t tag_changes() const { return tag_changes_; }
     // The first active object with this name.
     Object* find(std::string_view name) const;
-    const std::deque<std::unique_ptr<Object>>& objects() const { return objects_; }
+    // Every object, in creation order.
+    std::span<const std::unique_ptr<Object>> objects() const {
+        return {objects_.data() + first_object_, objects_.size() - first_object_};
+    }
 
     // Behaviours of type T on active objects, in creation order.
     template <class T>
     std::vector<T*> find_all() const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
+        for (const auto& o : objects()) {
             if (!o->active_in_hierarchy() || o->removal_started_) continue;
             for (T* t : o->get_all<T>()) out.push_back(t);
         }
@@ -78,7 +81,7 @@ public:
     }
     template <class T>
     T* find_first() const {
-        for (const auto& o : objects_) {
+        for (const auto& o : objects()) {
             if (!o->active_in_hierarchy() || o->removal_started_) continue;
             if (T* t = o->get<T>()) return t;
         }
@@ -181,8 +184,10 @@ private:
     // Whether `object`, made with that serial, is still in the world: a handler may remove the
     // object a delivery is going through, and then it must not be touched.
     bool holds(const Object* object, std::uint64_t serial) const;
-    // Where the object made with that serial is or would be in objects_.
+    // Where the object made with that serial is or would be in objects().
     std::size_t index_of(std::uint64_t serial) const;
+    // Takes the object at that place in objects() out of the list and hands it back.
+    std::unique_ptr<Object> take_object(std::size_t index);
 
     // Out of line, so that the common send to a single receiver stays short.
     [[gnu::noinline]] bool send_message_any_way(Object& target, Msg name, const Value& arg, bool require_receiver);
@@ -213,9 +218,11 @@ private:
     std::uint64_t serial_ = 0;
     int build_depth_ = 0;
     std::vector<ObjectRef> pending_wake_;
-    // In creation order, so sorted by serial. A scene being unloaded takes its objects off near
-    // the front one at a time, which a deque does without moving the others.
-    std::deque<std::unique_ptr<Object>> objects_;
+    // The objects from first_object_ on, in creation order, so sorted by serial. The slots
+    // before it are left empty by removals near the front, which move the few objects before
+    // them instead of all after: a scene being unloaded goes from the front, one at a time.
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::size_t first_object_ = 0;
     std::uint64_t removed_objects_ = 0;  // how many have gone, so a delivery sees when one did
     std::uint64_t tag_changes_ = 0;
     int deliveries_ = 0;  // messages being delivered now, nested ones included
