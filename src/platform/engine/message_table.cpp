@@ -1,6 +1,9 @@
 #include "platform/engine/message_table.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/engine/world.h"
 
 namespace bc {
 
@@ -25,4 +28,12 @@ const Handler* MessageTable::find(Msg name) const {
     return it != handlers_.end() && it->name == name ? &*it : nullptr;
 }
 
+namespace detail {
+
+void log_wrong_argument(const Behaviour& target, Msg name) {
+    target.world().log().write("SendMessage " + std::string(name.name()) + " has a wrong argument for " +
+                               target.class_name());
+}
+
+}  // namespace detail
 }  // namespace bc

@@ -15,8 +15,9 @@ namespace bc {
 class Behaviour;
 class Object;
 
-// Calls one handler with the message's argument; false when the argument does not fit it.
-using HandlerThunk = bool (*)(Behaviour&, const Value&);
+// Calls one handler with the message's argument. An argument that does not fit the handler is
+// logged instead: "SendMessage name has a wrong argument for Class".
+using HandlerThunk = void (*)(Behaviour&, const Value&, Msg);
 
 struct Handler {
     Msg name;
@@ -69,18 +70,18 @@ struct member_traits<void (C::*)(A)> {
     static constexpr int arity = 1;
 };
 
+[[gnu::cold]] void log_wrong_argument(const Behaviour& target, Msg name);
+
 template <auto Method>
-bool thunk(Behaviour& target, const Value& v) {
+void thunk(Behaviour& target, const Value& v, Msg name) {
     using traits = member_traits<decltype(Method)>;
     auto& self = static_cast<typename traits::owner&>(target);
     if constexpr (traits::arity == 0) {
         (self.*Method)();
-        return true;
-    } else {
-        auto arg = value_as<typename traits::arg>(v);
-        if (!arg) return false;
+    } else if (auto arg = value_as<typename traits::arg>(v)) {
         (self.*Method)(*arg);
-        return true;
+    } else {
+        log_wrong_argument(target, name);
     }
 }
 

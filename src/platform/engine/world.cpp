@@ -321,15 +321,16 @@ Object* World::find(std::string_view name) const {
 bool World::deliver(Behaviour& target, Msg name, const Value& arg) {
     const Handler* h = target.messages().find(name);
     if (!h) return false;
-    if (!h->call(target, arg)) log_wrong_argument(name, target);
+    h->call(target, arg, name);
     return true;
 }
 
 bool World::send_message(Object& target, Msg name, const Value& arg, bool require_receiver) {
     // Most messages have one receiver, already known: that case takes this short way alone.
+    // Nothing of the object is looked at after the handler, which may have removed it.
     if (target.active_in_hierarchy_ && !target.removal_started_ && !target.receivers_.stale()) {
         if (const ReceiverCache::Receiver* only = target.receivers_.only(name)) {
-            call(*only, name, arg);
+            only->call(*only->behaviour, arg, name);
             return true;
         }
     }
@@ -352,12 +353,6 @@ bool World::send_message_any_way(Object& target, Msg name, const Value& arg, boo
     return received;
 }
 
-// Takes the receiver by value and looks at nothing after the handler, which may have removed
-// its object or changed its components.
-void World::call(ReceiverCache::Receiver receiver, Msg name, const Value& arg) {
-    if (!receiver.call(*receiver.behaviour, arg)) log_wrong_argument(name, *receiver.behaviour);
-}
-
 // Components removed meanwhile stay where they are until the end of the frame and are passed
 // over; components a handler adds wait for the next message. A handler that removes the object
 // or makes it inactive ends the delivery.
@@ -373,7 +368,7 @@ bool World::deliver_cached(Object& target, ReceiverCache::Span span, Msg name, c
         const ReceiverCache::Receiver r = target.receivers_[span.first + i];
         if (r.behaviour->removed_) continue;
         received = true;
-        call(r, name, arg);
+        r.call(*r.behaviour, arg, name);
     }
     return received;
 }
@@ -414,10 +409,6 @@ bool World::broadcast_message(Object& target, Msg name, const Value& arg, bool r
 }
 
 void World::log_no_receiver(Msg name) { log_.write("SendMessage " + std::string(name.name()) + " has no receiver!"); }
-
-void World::log_wrong_argument(Msg name, const Behaviour& target) {
-    log_.write("SendMessage " + std::string(name.name()) + " has a wrong argument for " + target.class_name());
-}
 
 void World::invoke(Behaviour& target, Msg name, float delay) {
     Scheduler::Entry e;

@@ -191,12 +191,10 @@ private:
 
     // Out of line, so that the common send to a single receiver stays short.
     [[gnu::noinline]] bool send_message_any_way(Object& target, Msg name, const Value& arg, bool require_receiver);
-    void call(ReceiverCache::Receiver receiver, Msg name, const Value& arg);
     bool deliver_cached(Object& target, ReceiverCache::Span span, Msg name, const Value& arg);
     bool deliver_uncached(Object& target, Msg name, const Value& arg);
-    // Kept out of the way of the delivery loops, which they would only slow down.
+    // Kept out of the way of the delivery loops, which it would only slow down.
     [[gnu::cold]] void log_no_receiver(Msg name);
-    [[gnu::cold]] void log_wrong_argument(Msg name, const Behaviour& target);
     System& add_system(std::size_t slot, std::unique_ptr<System> system);
 
     void run_pending_starts();
