@@ -24,8 +24,8 @@ int target_controller::bullet_hit_at(float x, float y, float z) {
 }
 
 void target_controller::bullet_hit_score(int score) {
-    if (Object* rules = world().find_with_tag("ingamegui")) world().send_message(*rules, "add_score", score);
-    if (Object* sound = world().find_with_tag("interactive_sound")) world().send_message(*sound, "play_hit_sound");
+    if (Object* rules = world().find_with_tag("ingamegui")) world().send_message(*rules, "add_score"_msg, score);
+    if (Object* sound = world().find_with_tag("interactive_sound")) world().send_message(*sound, "play_hit_sound"_msg);
     if (game_data::Instance(world()).get_gameMode() == 1) return;
     explode();
     world().destroy(object());

@@ -120,7 +120,7 @@ void InGameGUI::bullet_shooted() {
     if (is_game_ended) return;
     bullet_remaining -= 1;
     if (bullet_remaining <= 0) set_shown(shoot_btn, false);
-    invoke("check_targets_remain", 0.3f);
+    invoke("check_targets_remain"_msg, 0.3f);
     refresh_display();
 }
 
@@ -128,7 +128,7 @@ void InGameGUI::add_score(int score_to_add) {
     if (is_game_ended) return;
     if (Object* popup = score_text_obj.get()) {
         popup->set_active(true);
-        world().send_message(*popup, "set_text", score_to_add);
+        world().send_message(*popup, "set_text"_msg, score_to_add);
     }
     if (gameMode == 1) {
         score_battle_round(score_to_add);
@@ -159,7 +159,7 @@ void InGameGUI::award_shot_bonus(int score) {
 void InGameGUI::show_time_popup(int number) {
     if (Object* popup = time_add_text_obj.get()) {
         popup->set_active(true);
-        world().send_message(*popup, "set_added_text", number, false);
+        world().send_message(*popup, "set_added_text"_msg, number, false);
     }
 }
 
@@ -167,7 +167,7 @@ Task InGameGUI::bullet_popup(int number) {
     co_await wait_seconds{0.3f};
     if (Object* popup = bullet_add_text_obj.get()) {
         popup->set_active(true);
-        world().send_message(*popup, "set_added_text", number, false);
+        world().send_message(*popup, "set_added_text"_msg, number, false);
     }
 }
 
@@ -199,7 +199,7 @@ void InGameGUI::check_targets_remain() {
     if (!world().find_with_tag("shooting_target") && current_score < total_score_req) report_loss();
 }
 
-void InGameGUI::check_again_remaining_targets() { invoke("check_targets_remain", 0.1f); }
+void InGameGUI::check_again_remaining_targets() { invoke("check_targets_remain"_msg, 0.1f); }
 
 void InGameGUI::health_changes(int overall_damage) {
     const int health = 100 - overall_damage;
@@ -227,13 +227,13 @@ void InGameGUI::show_mission_clock(float time) {
     if (time <= 0.0f) {
         report_loss();
         if (text) {
-            text->text = clock_text(0.0f);
+            mission_clock.show(*text, 0.0f);
             text->colour = red;
         }
         return;
     }
     if (text) {
-        text->text = clock_text(time);
+        mission_clock.show(*text, time);
         text->colour = time <= mission_clock_warning ? red : white;
     }
 }
@@ -241,9 +241,9 @@ void InGameGUI::show_mission_clock(float time) {
 void InGameGUI::show_battle_clock(float time) {
     check_connection();
     // The turn-out step sees every clock update at or below 0.1 s; one check per missed turn.
-    if (time <= turn_out_time && !is_invoking("check_Battle_game_condition")) declare_turn_missed();
+    if (time <= turn_out_time && !is_invoking("check_Battle_game_condition"_msg)) declare_turn_missed();
     if (Text* text = battle_time_text.get()) {
-        text->text = clock_text(std::max(time, 0.0f));
+        battle_clock.show(*text, std::max(time, 0.0f));
         text->colour = time <= battle_clock_warning ? red : white;
     }
 }
@@ -256,9 +256,9 @@ void InGameGUI::check_connection() {
 }
 
 void InGameGUI::declare_turn_missed() {
-    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "disable_all");
+    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "disable_all"_msg);
     set_shown(turn_missed_panel, true);
-    invoke("check_Battle_game_condition", 1.0f);
+    invoke("check_Battle_game_condition"_msg, 1.0f);
 }
 
 void InGameGUI::retry() { set_shown(battle_disconnection_panel, !world().system<Device>().network_reachable()); }
@@ -279,7 +279,7 @@ void InGameGUI::paused_btn_pressed() {
 
 void InGameGUI::resume_pressed() {
     if (Mode != 1 || is_game_ended) return;
-    if (Object* a = ads()) world().send_message(*a, "hide_banner", {}, false);
+    if (Object* a = ads()) world().send_message(*a, "hide_banner"_msg, {}, false);
     world().time().scale = time_scale_before_pause;
     Mode = 0;
     set_shown(ingame_penel, true);
@@ -304,7 +304,7 @@ void InGameGUI::reward_okay_pressed() { set_shown(reward_panel, false); }
 
 // The click sound of the panels' buttons, played by the main camera where it can.
 void InGameGUI::click() {
-    if (Camera* camera = Camera::main(world())) world().send_message(camera->object(), "Click", {}, false);
+    if (Camera* camera = Camera::main(world())) world().send_message(camera->object(), "Click"_msg, {}, false);
 }
 
 void InGameGUI::score_battle_round(int score) {
@@ -324,7 +324,7 @@ void InGameGUI::score_battle_round(int score) {
         set_text(round1_score_text, std::to_string(score));
     }
     start_sequence(hide_round_panels_later());
-    invoke("check_Battle_game_condition", 1.75f);
+    invoke("check_Battle_game_condition"_msg, 1.75f);
 }
 
 Task InGameGUI::hide_round_panels_later() {
@@ -342,9 +342,9 @@ void InGameGUI::check_Battle_game_condition() {
     remain_round += 1;
     const bool players_turn = remain_round % 2 == 1;
     if (Object* player = world().find_with_tag("Player")) {
-        world().send_message(*player, "SwitchGun", players_turn ? current_gun : temp_oppnent_gun, false);
+        world().send_message(*player, "SwitchGun"_msg, players_turn ? current_gun : temp_oppnent_gun, false);
     }
-    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "start_your_behaviour");
+    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "start_your_behaviour"_msg);
 }
 
 void InGameGUI::game_is_ended(bool status) {
@@ -473,14 +473,14 @@ Task InGameGUI::show_reward_after_results(LevelReward reward) {
         set_text(item_1_reward, std::to_string(reward.medic_packs));
         set_text(item_2_reward, std::to_string(reward.air_strikes));
     }
-    world().send_message(object(), "check_rate_us", {}, false);
+    world().send_message(object(), "check_rate_us"_msg, {}, false);
 }
 
 // The banner and an interstitial without date check, at a mission's end and at a pause.
 void InGameGUI::show_end_ads() {
     if (Object* a = ads()) {
-        world().send_message(*a, "show_banner", {}, false);
-        world().send_message(*a, "show_ad_without_date_checker", std::string(), false);
+        world().send_message(*a, "show_banner"_msg, {}, false);
+        world().send_message(*a, "show_ad_without_date_checker"_msg, std::string(), false);
     }
 }
 
@@ -513,7 +513,7 @@ Task InGameGUI::show_battle_end_later() {
     set_shown(battle_win_text, playerRoundScore > aiRoundScore);
     set_shown(battle_lost_text, playerRoundScore < aiRoundScore);
     set_shown(battle_draw_text, playerRoundScore == aiRoundScore);
-    world().send_message(object(), "check_rate_us", {}, false);
+    world().send_message(object(), "check_rate_us"_msg, {}, false);
     show_end_ads();
     set_shown(battle_panel, false);
 }
@@ -530,7 +530,7 @@ void InGameGUI::refresh_values() {
     if (!store_controller) {
         if (Object* items = world().find_with_tag("store_item_controller")) store_controller = items->ref();
     }
-    if (Object* items = store_controller.get()) world().send_message(*items, "refresh_counts");
+    if (Object* items = store_controller.get()) world().send_message(*items, "refresh_counts"_msg);
 }
 
 }  // namespace bc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/array_start_pos.h"
+#include "core/clock_display.h"
 #include "core/GameManager.h"
 #include "platform/engine/world.h"
 #include "platform/ui/image.h"
@@ -197,6 +198,8 @@ private:
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;
     float level_star_time = 0.0f;
+    ClockDisplay mission_clock;
+    ClockDisplay battle_clock;
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),

@@ -28,7 +28,7 @@ T element_or(const std::vector<T>& list, int index, T fallback = {}) {
 void game_starter::awake() {
     if (Object* ads = world().find_with_tag("ads_obj")) ads_obj = ads->ref();
     GameManager::level_start_count += 1;
-    if (GameManager::level_start_count % 2 == 0) send_to_ads("check_more_pictures");
+    if (GameManager::level_start_count % 2 == 0) send_to_ads("check_more_pictures"_msg);
     if (play_it_is) return;
     game_mode = game_data::Instance(world()).get_gameMode();
     if (game_mode == 1) {
@@ -92,7 +92,7 @@ void game_starter::place_enemies() {
         if (const Object* marker = record.array_enemy_pos[point].get()) {
             Object* enemy = world().instantiate(prefabs_enemy_objs[static_cast<std::size_t>(kind)],
                                                 marker->transform().position(), math::identity());
-            if (enemy && kind == 0) world().send_message(*enemy, "my_spawn_id", static_cast<int>(point));
+            if (enemy && kind == 0) world().send_message(*enemy, "my_spawn_id"_msg, static_cast<int>(point));
         }
         ++point;
     }
@@ -143,7 +143,7 @@ void game_starter::play_start_cue() {
     Object* sound = world().find_with_tag("interactive_sound");
     if (!sound) return;
     const bool picked = world().random().range(0, 2) == 0;
-    if (picked || level_no == 1) world().send_message(*sound, "play_kill_them_all", {}, false);
+    if (picked || level_no == 1) world().send_message(*sound, "play_kill_them_all"_msg, {}, false);
 }
 
 void game_starter::alternate_start_interstitial() {
@@ -152,7 +152,7 @@ void game_starter::alternate_start_interstitial() {
         return;
     }
     toggle = false;
-    send_to_ads("Show_Custom_Interstitial");
+    send_to_ads("Show_Custom_Interstitial"_msg);
 }
 
 void game_starter::send_to_ads(Msg message) {
@@ -169,14 +169,18 @@ void game_starter::start_the_game() {
     world().time().scale = 1.0f;
     set_shown(time_controller_go, true);
     if (InGameGUI* gui = gui_script.get()) gui->Mode = 0;
-    send_to_ads("hide_banner");
+    send_to_ads("hide_banner"_msg);
     if (game_mode == 1) {
         set_shown(tap_start_battle_panel, false);
         set_shown(Battle_panel, true);
         InGameGUI::remain_round += 1;
-        if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "start_your_behaviour");
+        if (Object* turn_manager = ai_manager_script.get()) {
+            world().send_message(*turn_manager, "start_your_behaviour"_msg);
+        }
     } else {
-        if (Object* tutorial = world().find_with_tag("tut_manager")) world().send_message(*tutorial, "custom_start");
+        if (Object* tutorial = world().find_with_tag("tut_manager")) {
+            world().send_message(*tutorial, "custom_start"_msg);
+        }
         set_shown(ingame_panel, true);
     }
     set_shown(start_panel, false);

@@ -37,8 +37,8 @@ void on_enable_anim::show_clip(std::string_view clip) {
     } else {
         world().log().write("score pop-up: no clip named " + std::string(clip));
     }
-    cancel_invoke("hide_pop_up");
-    invoke("hide_pop_up", seconds);
+    cancel_invoke("hide_pop_up"_msg);
+    invoke("hide_pop_up"_msg, seconds);
 }
 
 void on_enable_anim::find_text_mesh() {

@@ -43,8 +43,8 @@ void preloadingscene::awake() {
 
 void preloadingscene::enter_testing_mode() {
     if (Object* checker = date_checker.get(); checker && !doNotAlterDateChecker) {
-        world().send_message(*checker, "set_expected_year", 2010, false);
-        world().send_message(*checker, "check_release", {}, false);
+        world().send_message(*checker, "set_expected_year"_msg, 2010, false);
+        world().send_message(*checker, "check_release"_msg, {}, false);
     }
     can_ignour_country = true;
     default_coins = doNotIncreaseCoins ? 20 : 999999;

@@ -9,13 +9,17 @@
 
 namespace bc {
 
-std::string clock_text(float seconds) {
-    const long minutes = std::lround(std::floor(seconds / 60.0f));
-    const long rest = std::lround(std::fmod(seconds, 60.0f));
+ClockReading clock_reading(float seconds) {
+    return {std::lround(std::floor(seconds / 60.0f)), std::lround(std::fmod(seconds, 60.0f))};
+}
+
+std::string clock_text(ClockReading reading) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld", minutes, rest);
+    std::snprintf(text, sizeof text, "%02ld:%02ld", reading.minutes, reading.seconds);
     return text;
 }
+
+std::string clock_text(float seconds) { return clock_text(clock_reading(seconds)); }
 
 void time_controller::on_enable() {
     is_game_ended = false;
@@ -42,7 +46,9 @@ void time_controller::update() {
 
 void time_controller::time_finished() {
     is_game_ended = true;
-    if (Object* status = world().find_with_tag("game_status")) world().send_message(*status, "end_the_game", {}, false);
+    if (Object* status = world().find_with_tag("game_status")) {
+        world().send_message(*status, "end_the_game"_msg, {}, false);
+    }
 }
 
 }  // namespace bc

@@ -11,6 +11,13 @@ class InGameGUI;
 
 // Minutes and seconds as the clocks show them, each rounded on its own: 75 s reads "01:15",
 // 65.7 s "01:06" and 59.6 s "00:60".
+struct ClockReading {
+    long minutes = 0;
+    long seconds = 0;
+    bool operator==(const ClockReading&) const = default;
+};
+ClockReading clock_reading(float seconds);
+std::string clock_text(ClockReading reading);
 std::string clock_text(float seconds);
 
 // The mission clock: counts the level's time down and hands it to the display every frame.

@@ -139,7 +139,7 @@ void Gun::hit_target(Object& target, Vec3 point) {
     if (score >= golden_score) {
         start_bullet_camera(target, point, score);
     } else {
-        world().send_message(target, "bullet_hit_score", score);
+        world().send_message(target, "bullet_hit_score"_msg, score);
     }
 }
 
@@ -158,12 +158,12 @@ void Gun::start_bullet_camera(Object& target, const Vec3& point, int score) {
     Object* bullet = world().instantiate(golden_bullet_obj, at, math::identity());
     if (!bullet) {
         // Without a bullet camera nobody would deliver the score, so the board gets it now.
-        world().send_message(target, "bullet_hit_score", score);
+        world().send_message(target, "bullet_hit_score"_msg, score);
         return;
     }
-    world().send_message(*bullet, "set_final_target", point);
-    world().send_message(*bullet, "set_final_gb", target.ref());
-    world().send_message(*bullet, "set_final_score", score);
+    world().send_message(*bullet, "set_final_target"_msg, point);
+    world().send_message(*bullet, "set_final_gb"_msg, target.ref());
+    world().send_message(*bullet, "set_final_score"_msg, score);
 }
 
 void Gun::make_tracer() {
@@ -180,7 +180,7 @@ void Gun::cue_dont_waste_bullet() {
     if (Object* voice = world().find_with_tag("interactive_sound")) cue_dont_waste_bullet(*voice);
 }
 
-void Gun::cue_dont_waste_bullet(Object& voice) { world().send_message(voice, "play_dont_waste_bullet"); }
+void Gun::cue_dont_waste_bullet(Object& voice) { world().send_message(voice, "play_dont_waste_bullet"_msg); }
 
 void Gun::report_miss() {
     if (InGameGUI* rules = gui_script.get()) rules->add_score(0);
@@ -221,7 +221,7 @@ void Gun::eject_case() {
 }
 
 void Gun::show_bullets() {
-    if (Object* panel = clip_size_panel.get()) world().send_message(*panel, "set_bullet_active", AmmoIn, false);
+    if (Object* panel = clip_size_panel.get()) world().send_message(*panel, "set_bullet_active"_msg, AmmoIn, false);
 }
 
 // --- Operations ---
@@ -281,9 +281,11 @@ Task Gun::autoaim_timeout() {
 
 void Gun::alarm_enemies() {
     for (Object* soldier : world().find_all_with_tag("enemy_soldier")) {
-        world().send_message(*soldier, "start_shooting", {}, false);
+        world().send_message(*soldier, "start_shooting"_msg, {}, false);
     }
-    if (Object* voice = world().find_with_tag("interactive_sound")) world().send_message(*voice, "play_you_spotted");
+    if (Object* voice = world().find_with_tag("interactive_sound")) {
+        world().send_message(*voice, "play_you_spotted"_msg);
+    }
 }
 
 // --- Every frame ---

@@ -36,7 +36,7 @@ void WindManager::start() {
 Task WindManager::updatewindcall() {
     co_await next_frame{};
     if (Object* gun = world().find_with_tag("gun")) {
-        world().send_message(*gun, "UpdateWind", {}, true);
+        world().send_message(*gun, "UpdateWind"_msg, {}, true);
     } else {
         world().log().write("WindManager: no object tagged gun to draw the wind");
     }

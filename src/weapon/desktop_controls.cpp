@@ -49,7 +49,7 @@ void desktop_controls::ask_pause() {
     Object* rules_object = world().find_with_tag("ingamegui");
     const InGameGUI* rules = rules_object ? rules_object->get<InGameGUI>() : nullptr;
     if (!rules) return;
-    world().send_message(*rules_object, rules->Mode == 1 ? "resume_pressed" : "paused_btn_pressed", {}, false);
+    world().send_message(*rules_object, rules->Mode == 1 ? "resume_pressed"_msg : "paused_btn_pressed"_msg, {}, false);
 }
 
 }  // namespace bc

@@ -2,7 +2,7 @@
 
 namespace bc {
 
-void golden_bullet_starter::on_enable() { world().send_message(object(), "play_fire_sound"); }
+void golden_bullet_starter::on_enable() { world().send_message(object(), "play_fire_sound"_msg); }
 
 void golden_bullet_starter::start() {
     // Left where they are in the world while the bullet flies off.
@@ -17,9 +17,9 @@ void golden_bullet_starter::launch() {
         flash->set_active(true);
         world().destroy(*flash, muzzle_seconds);
     }
-    world().send_message(object(), "start_moving");
+    world().send_message(object(), "start_moving"_msg);
     if (Object* barrel = barrel_obj.get()) world().destroy(*barrel, barrel_seconds);
-    world().send_message(object(), "play_moving_sound");
+    world().send_message(object(), "play_moving_sound"_msg);
 }
 
 }  // namespace bc

@@ -19,7 +19,9 @@ void golden_effect_controller::awake() {
 
 void golden_effect_controller::start() {
     speed_of_bullet = 5.0f;
-    if (Object* voice = world().find_with_tag("interactive_sound")) world().send_message(*voice, "play_golden_shot");
+    if (Object* voice = world().find_with_tag("interactive_sound")) {
+        world().send_message(*voice, "play_golden_shot"_msg);
+    }
     find_cam_anim();
     if (Animation* anim = cam_anim.get()) {
         if (AnimationState* clip = anim->state(cam_clip)) {
@@ -44,7 +46,7 @@ void golden_effect_controller::set_final_score(int score) { final_score_to_add =
 
 void golden_effect_controller::start_moving() {
     start_movement = true;
-    world().send_message(object(), "fade_out");
+    world().send_message(object(), "fade_out"_msg);
     world().time().scale = launch_time_scale;
     find_cam_anim();
     if (Animation* anim = cam_anim.get()) anim->cross_fade(cam_clip, 0.01f);
@@ -65,14 +67,16 @@ void golden_effect_controller::manipulate_final_effect() {
     start_movement = false;
     if (Object* target = final_gb.get(); target && target->compare_tag("shooting_target")) {
         bullet_damage_value = bullet_manager::Instance(world()).bullet_damage_capacity;
-        world().send_message(*target, "bullet_hit_score", final_score_to_add);
+        world().send_message(*target, "bullet_hit_score"_msg, final_score_to_add);
     }
     world().time().scale = 1.0f;
-    world().send_message(object(), "play_hit_sound");
+    world().send_message(object(), "play_hit_sound"_msg);
     send_back_ride_camera();
     // The player may have lowered the scope during the flight.
     if (Object* panel = zoom_panel.get(); panel && Gun::Zooming) panel->set_active(true);
-    if (Object* gui = world().find_with_tag("ingamegui")) world().send_message(*gui, "check_again_remaining_targets");
+    if (Object* gui = world().find_with_tag("ingamegui")) {
+        world().send_message(*gui, "check_again_remaining_targets"_msg);
+    }
     world().destroy(object());
 }
 
@@ -102,7 +106,7 @@ void golden_effect_controller::send_back_ride_camera() {
     }
     cam->transform().set_parent(nullptr);
     if (Animation* anim = cam_anim.get()) anim->stop();
-    if (world().send_message(*cam, "start_backing", object().ref())) return;
+    if (world().send_message(*cam, "start_backing"_msg, object().ref())) return;
     // Nothing flies it back, so it goes now rather than hold the flag up for good.
     is_golden_bullet = false;
     world().destroy(*cam);

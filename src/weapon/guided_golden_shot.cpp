@@ -54,11 +54,11 @@ Task guided_golden_shot::golden_shot(ObjectRef target) {
     }
     co_await wait_seconds{wait_after_aim};
     if (!Gun::Zooming) {
-        if (Object* player_obj = player.get()) world().send_message(*player_obj, "zoom_pressed");
+        if (Object* player_obj = player.get()) world().send_message(*player_obj, "zoom_pressed"_msg);
     }
     co_await wait_seconds{wait_after_zoom};
     show_hidden(true);
-    if (Object* player_obj = player.get()) world().send_message(*player_obj, "shoot_pressed");
+    if (Object* player_obj = player.get()) world().send_message(*player_obj, "shoot_pressed"_msg);
     set_controls_enabled(true);
     co_await wait_seconds{wait_after_shot};
     is_auto_shot = false;

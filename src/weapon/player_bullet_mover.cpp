@@ -19,7 +19,7 @@ void player_bullet_mover::update() {
 
 void player_bullet_mover::on_trigger_enter(Collider& other) {
     if (!other.object().compare_tag("Enemy")) return;
-    world().send_message(other.object(), "damage", damage_dealt);
+    world().send_message(other.object(), "damage"_msg, damage_dealt);
     world().destroy(object());
 }
 

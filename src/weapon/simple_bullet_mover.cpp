@@ -25,7 +25,7 @@ void simple_bullet_mover::update() {
 void simple_bullet_mover::arrive() {
     if (Object* target = final_gb.get(); target && target->compare_tag("enemy")) {
         bullet_damage_value = bullet_manager::Instance(world()).bullet_damage_capacity;
-        world().send_message(*target, "damage_is", bullet_damage_value);
+        world().send_message(*target, "damage_is"_msg, bullet_damage_value);
     }
     world().destroy(object());
 }

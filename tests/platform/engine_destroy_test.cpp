@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,43 @@ TEST(EngineDestroy, DestroyingABehaviourLeavesItsObjectAndTheOtherComponents) {
     EXPECT_EQ(calls, (Calls{"kept:update", "kept:late_update"}));
     EXPECT_TRUE(object->send_message("ping"));
     EXPECT_EQ(calls.back(), "kept:ping");
+}
+
+TEST(EngineDestroy, ObjectsLeftAfterRemovalsAnywhereStayInCreationOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int> removed;  // in the order they go
+    };
+    const std::vector<Case> cases = {
+        {"from the front", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"from the back", {11, 10, 9, 8, 7, 6, 5}},
+        {"from both ends in turn", {0, 11, 1, 10, 2, 9, 3}},
+        {"from the middle out", {5, 6, 4, 7, 3, 8, 2, 9}},
+        {"every third", {0, 3, 6, 9}},
+        {"all", {3, 0, 11, 1, 2, 10, 4, 5, 9, 6, 8, 7}},
+    };
+    for (const Case& k : cases) {
+        TestWorld tw;
+        std::vector<ObjectRef> made;
+        tw.build([&](World& w) {
+            for (int i = 0; i < 12; ++i) made.push_back(w.create("o" + std::to_string(i)).ref());
+        });
+        std::vector<std::string> expected;
+        for (int i = 0; i < 12; ++i) {
+            if (std::find(k.removed.begin(), k.removed.end(), i) == k.removed.end()) {
+                expected.push_back("o" + std::to_string(i));
+            }
+        }
+        for (int i : k.removed) tw.world().destroy_now(*made[static_cast<std::size_t>(i)]);
+        tw.world().create("late");
+        expected.push_back("late");
+
+        std::vector<std::string> names;
+        for (const auto& o : tw.world().objects()) names.push_back(o->name());
+        EXPECT_EQ(names, expected) << k.what;
+        for (const std::string& name : expected) EXPECT_NE(tw.world().find(name), nullptr) << k.what << ": " << name;
+        for (int i : k.removed) EXPECT_FALSE(made[static_cast<std::size_t>(i)]) << k.what << ": o" << i;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -14,6 +15,7 @@ namespace {
 
 using test::Calls;
 using test::GuiRecorder;
+using test::only;
 using test::Recorder;
 using test::TestWorld;
 
@@ -231,6 +233,102 @@ TEST(EngineLifecycle, ActivationInsideABuildWaitsForTheBuildToEnd) {
         EXPECT_TRUE(calls.empty()) << "hooks ran before the builder finished wiring";
     });
     EXPECT_EQ(calls, (Calls{"panel:awake", "panel:on_enable"}));
+}
+
+// Runs its action once, from the first update after it was given one.
+class UpdateAction : public GuiRecorder {
+public:
+    using GuiRecorder::GuiRecorder;
+    std::function<void()> action;
+    void update() override {
+        GuiRecorder::update();
+        if (auto act = std::exchange(action, nullptr)) act();
+    }
+};
+
+TEST(EngineLifecycle, WhatAnUpdateChangesHoldsForTheRestOfTheFrameAndTheNext) {
+    // a, b and c update in that order; c has started and been disabled since.
+    struct Scene {
+        UpdateAction* a = nullptr;
+        GuiRecorder* b = nullptr;
+        GuiRecorder* c = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(World&, Scene&, Calls&)> action;
+        Calls frame;
+        Calls next_frame;
+    };
+    const Calls a_only{"a:update", "a:late_update", "a:on_gui"};
+    const Calls a_and_b{"a:update", "b:update", "a:late_update", "b:late_update", "a:on_gui", "b:on_gui"};
+    const std::vector<Case> cases = {
+        {"disables a later behaviour", [](World&, Scene& s, Calls&) { s.b->set_enabled(false); },
+         {"a:update", "b:on_disable", "a:late_update", "a:on_gui"}, a_only},
+        {"deactivates a later object", [](World&, Scene& s, Calls&) { s.b->object().set_active(false); },
+         {"a:update", "b:on_disable", "a:late_update", "a:on_gui"}, a_only},
+        {"enables a later behaviour that started before", [](World&, Scene& s, Calls&) { s.c->set_enabled(true); },
+         {"a:update", "c:on_enable", "b:update", "c:update", "a:late_update", "b:late_update", "c:late_update",
+          "a:on_gui", "b:on_gui", "c:on_gui"},
+         {"a:update", "b:update", "c:update", "a:late_update", "b:late_update", "c:late_update", "a:on_gui",
+          "b:on_gui", "c:on_gui"}},
+        {"disables itself", [](World&, Scene& s, Calls&) { s.a->set_enabled(false); },
+         {"a:update", "a:on_disable", "b:update", "b:late_update", "b:on_gui"},
+         {"b:update", "b:late_update", "b:on_gui"}},
+        {"removes a later object at once", [](World& w, Scene& s, Calls&) { w.destroy_now(s.b->object()); },
+         {"a:update", "b:on_disable", "b:on_destroy", "a:late_update", "a:on_gui"}, a_only},
+        {"destroys a later behaviour, which goes at the end of the frame",
+         [](World& w, Scene& s, Calls&) { w.destroy(*s.b); },
+         {"a:update", "b:update", "a:late_update", "b:late_update", "b:on_disable", "b:on_destroy", "a:on_gui"},
+         a_only},
+        {"makes a behaviour", [](World& w, Scene&, Calls& calls) { w.create("N").add<GuiRecorder>(calls, "n"); },
+         {"a:update", "n:awake", "n:on_enable", "b:update", "a:late_update", "b:late_update", "a:on_gui",
+          "b:on_gui"},
+         {"n:start", "a:update", "b:update", "n:update", "a:late_update", "b:late_update", "n:late_update",
+          "a:on_gui", "b:on_gui", "n:on_gui"}},
+    };
+    for (const Case& k : cases) {
+        Calls calls;
+        TestWorld tw;
+        Scene s;
+        tw.build([&](World& w) {
+            s.a = &w.create("A").add<UpdateAction>(calls, "a");
+            s.b = &w.create("B").add<GuiRecorder>(calls, "b");
+            s.c = &w.create("C").add<GuiRecorder>(calls, "c");
+        });
+        tw.step();
+        s.c->set_enabled(false);
+        s.a->action = [&] { k.action(tw.world(), s, calls); };
+        calls.clear();
+        tw.step();
+        EXPECT_EQ(calls, k.frame) << k.what;
+        calls.clear();
+        tw.step();
+        EXPECT_EQ(calls, k.next_frame) << k.what;
+    }
+}
+
+TEST(EngineLifecycle, BehavioursRemovedOverSeveralFramesLeaveTheOthersInTheirHooks) {
+    Calls calls;
+    TestWorld tw;
+    std::vector<GuiRecorder*> r;
+    tw.build([&](World& w) {
+        for (const char* name : {"r0", "r1", "r2", "r3", "r4", "r5"}) {
+            r.push_back(&w.create(name).add<GuiRecorder>(calls, name));
+        }
+    });
+    tw.step();
+    tw.world().destroy(*r[1]);
+    tw.world().destroy(*r[3]);
+    tw.step();
+    tw.world().destroy(*r[4]);
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(only(calls, "late_update"), (Calls{"r0:late_update", "r2:late_update", "r4:late_update", "r5:late_update"}));
+    EXPECT_EQ(only(calls, "on_destroy"), Calls{"r4:on_destroy"});
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"r0:update", "r2:update", "r5:update", "r0:late_update", "r2:late_update",
+                            "r5:late_update", "r0:on_gui", "r2:on_gui", "r5:on_gui"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -11,6 +13,7 @@ namespace bc {
 namespace {
 
 using test::Calls;
+using test::only;
 using test::Recorder;
 using test::TestWorld;
 
@@ -218,6 +221,210 @@ TEST(EngineMessages, HandlersOfBaseClassesAreInheritedAndCanBeHidden) {
         for (const char* message : {"hit", "reset", "salute"}) target->send_message(message, {}, false);
         EXPECT_EQ(calls, k.received) << k.kind;
     }
+}
+
+// Records "ping" like any recorder, then runs its action once.
+class PingAction : public Recorder {
+    BC_BEHAVIOUR(PingAction, Recorder)
+
+public:
+    using Recorder::Recorder;
+    std::function<void()> action;
+
+    void ping() {
+        Recorder::ping();
+        if (auto act = std::exchange(action, nullptr)) act();
+    }
+};
+
+BC_MESSAGES(PingAction, BC_HANDLER(PingAction, ping))
+
+// Answers "pong" only.
+class Ponger : public Behaviour {
+    BC_BEHAVIOUR(Ponger, Behaviour)
+
+public:
+    explicit Ponger(Calls& calls) : calls_(calls) {}
+    void pong() { calls_.push_back("ponger:pong"); }
+
+private:
+    Calls& calls_;
+};
+
+BC_MESSAGES(Ponger, BC_HANDLER(Ponger, pong))
+
+TEST(EngineMessages, ReceiversFollowTheObjectBetweenTwoSendsOfTheSameMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(TestWorld&, Object& target, Calls& calls)> change;
+        Calls second_send;
+    };
+    const auto second = [](Object& t) { return t.get_all<Recorder>()[1]; };
+    const std::vector<Case> cases = {
+        {"a component without handlers added", [](TestWorld&, Object& t, Calls&) { t.add<Behaviour>(); },
+         {"a:ping", "b:ping"}},
+        {"a receiver added", [](TestWorld&, Object& t, Calls& calls) { t.add<Recorder>(calls, "c"); },
+         {"a:ping", "b:ping", "c:ping"}},
+        {"a receiver removed",
+         [](TestWorld& tw, Object& t, Calls&) {
+             tw.world().destroy(*t.get_all<Recorder>()[0]);
+             tw.step();
+         },
+         {"b:ping"}},
+        {"a receiver disabled", [&](TestWorld&, Object& t, Calls&) { second(t)->set_enabled(false); },
+         {"a:ping", "b:ping"}},
+        {"a receiver disabled and enabled again",
+         [&](TestWorld&, Object& t, Calls&) {
+             second(t)->set_enabled(false);
+             second(t)->set_enabled(true);
+         },
+         {"a:ping", "b:ping"}},
+        {"the object deactivated", [](TestWorld&, Object& t, Calls&) { t.set_active(false); }, {}},
+        {"the parent deactivated", [](TestWorld&, Object& t, Calls&) { t.transform().parent()->set_active(false); },
+         {}},
+        {"the object deactivated and activated again",
+         [](TestWorld&, Object& t, Calls&) {
+             t.set_active(false);
+             t.set_active(true);
+         },
+         {"a:ping", "b:ping"}},
+    };
+    for (const Case& k : cases) {
+        Calls calls;
+        TestWorld tw;
+        Object* target = nullptr;
+        tw.build([&](World& w) {
+            target = &w.create("Target", &w.create("Parent"));
+            target->add<Recorder>(calls, "a");
+            target->add<Recorder>(calls, "b");
+        });
+        tw.world().send_message(*target, "ping");
+        ASSERT_EQ(only(calls, "ping"), (Calls{"a:ping", "b:ping"})) << k.what;
+        k.change(tw, *target, calls);
+        calls.clear();
+        EXPECT_EQ(tw.world().send_message(*target, "ping", {}, false), !k.second_send.empty()) << k.what;
+        EXPECT_EQ(only(calls, "ping"), k.second_send) << k.what;
+    }
+}
+
+// The messages among the recorded calls, in order.
+Calls messages(const Calls& calls) {
+    Calls out;
+    for (const std::string& c : calls) {
+        if (c.ends_with(":ping") || c.ends_with(":pong")) out.push_back(c);
+    }
+    return out;
+}
+
+TEST(EngineMessages, AHandlerThatChangesItsObjectAffectsOnlyTheRestOfTheDelivery) {
+    struct Case {
+        const char* what;
+        std::function<void(TestWorld&, Object& target, Calls& calls)> action;
+        Calls this_send;
+        Calls next_send;
+    };
+    const std::vector<Case> cases = {
+        {"removes the object at once", [](TestWorld& tw, Object& t, Calls&) { tw.world().destroy_now(t); },
+         {"first:ping"}, {}},
+        {"loads another scene at once",
+         [](TestWorld& tw, Object&, Calls&) {
+             tw.world().scenes().add("empty", 101, [](World&) {});
+             tw.world().load_scene_now("empty");
+         },
+         {"first:ping"}, {}},
+        {"deactivates the object", [](TestWorld&, Object& t, Calls&) { t.set_active(false); }, {"first:ping"}, {}},
+        {"adds a receiver", [](TestWorld&, Object& t, Calls& calls) { t.add<Recorder>(calls, "added"); },
+         {"first:ping", "second:ping", "third:ping"}, {"first:ping", "second:ping", "third:ping", "added:ping"}},
+        {"destroys a later receiver, which goes at the end of the frame",
+         [](TestWorld& tw, Object& t, Calls&) { tw.world().destroy(*t.get_all<Recorder>()[1]); },
+         {"first:ping", "second:ping", "third:ping"}, {"first:ping", "third:ping"}},
+        {"sends the object a message it has not had before",
+         [](TestWorld& tw, Object& t, Calls&) { tw.world().send_message(t, "pong"); },
+         {"first:ping", "ponger:pong", "second:ping", "third:ping"}, {"first:ping", "second:ping", "third:ping"}},
+        {"adds a receiver and sends the same message again",
+         [](TestWorld& tw, Object& t, Calls& calls) {
+             t.add<Recorder>(calls, "added");
+             tw.world().send_message(t, "ping");
+         },
+         {"first:ping", "first:ping", "second:ping", "third:ping", "added:ping", "second:ping", "third:ping"},
+         {"first:ping", "second:ping", "third:ping", "added:ping"}},
+        {"adds a receiver, then sends another message and this one again",
+         [](TestWorld& tw, Object& t, Calls& calls) {
+             t.add<Recorder>(calls, "added");
+             tw.world().send_message(t, "pong");
+             tw.world().send_message(t, "ping");
+         },
+         {"first:ping", "ponger:pong", "first:ping", "second:ping", "third:ping", "added:ping", "second:ping",
+          "third:ping"},
+         {"first:ping", "second:ping", "third:ping", "added:ping"}},
+    };
+    for (const Case& k : cases) {
+        Calls calls;
+        TestWorld tw;
+        Object* target = nullptr;
+        PingAction* first = nullptr;
+        tw.build([&](World& w) {
+            target = &w.create("Target");
+            first = &target->add<PingAction>(calls, "first");
+            target->add<Recorder>(calls, "second");
+            target->add<Ponger>(calls);
+            target->add<Recorder>(calls, "third");
+        });
+        const ObjectRef handle = target->ref();
+        tw.world().send_message(*target, "ping");  // the receivers are known from here on
+        first->action = [&] { k.action(tw, *target, calls); };
+        calls.clear();
+        EXPECT_TRUE(tw.world().send_message(*target, "ping")) << k.what;
+        EXPECT_EQ(messages(calls), k.this_send) << k.what;
+
+        tw.step();
+        calls.clear();
+        if (Object* still = handle.get()) tw.world().send_message(*still, "ping", {}, false);
+        EXPECT_EQ(only(calls, "ping"), k.next_send) << k.what;
+    }
+}
+
+TEST(EngineMessages, ANameIsInternedOnceWhateverItIsWrittenAs) {
+    const Msg ping = "ping"_msg;
+    EXPECT_EQ(Msg("ping"), ping);
+    EXPECT_EQ(Msg(std::string("pi") + "ng"), ping);
+    EXPECT_EQ("ping"_msg, ping);
+    EXPECT_EQ(ping.name(), "ping");
+    for (const char* other : {"pin", "pingg", "Ping", " ping", ""}) {
+        EXPECT_FALSE(Msg(other) == ping) << other;
+        EXPECT_EQ(Msg(other).name(), other);
+    }
+    EXPECT_EQ(Msg(), Msg(""));
+}
+
+TEST(EngineMessages, AMessageNamedBeforeASceneLoadReachesTheNextScenesReceivers) {
+    static const Msg ping("ping");
+    Calls calls;
+    TestWorld tw;
+    tw.build([&](World& w) { w.create("Target").add<Recorder>(calls, "old"); }, "one", 101);
+    tw.world().send_message(*tw.world().find("Target"), ping);
+    tw.build([&](World& w) { w.create("Target").add<Recorder>(calls, "new"); }, "two", 102);
+    tw.world().send_message(*tw.world().find("Target"), ping);
+    EXPECT_EQ(only(calls, "ping"), (Calls{"old:ping", "new:ping"}));
+    EXPECT_TRUE(tw.log().lines().empty());
+}
+
+TEST(EngineMessages, BroadcastSkipsDescendantsAHandlerRemoved) {
+    Calls calls;
+    TestWorld tw;
+    Object* root = nullptr;
+    Object* doomed = nullptr;
+    tw.build([&](World& w) {
+        root = &w.create("Root");
+        root->add<PingAction>(calls, "root");
+        doomed = &w.create("Doomed", root);
+        doomed->add<Recorder>(calls, "doomed");
+        w.create("Kept", root).add<Recorder>(calls, "kept");
+    });
+    root->get<PingAction>()->action = [&] { tw.world().destroy_now(*doomed); };
+    calls.clear();
+    EXPECT_TRUE(tw.world().broadcast_message(*root, "ping"));
+    EXPECT_EQ(only(calls, "ping"), (Calls{"root:ping", "kept:ping"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/input/device.h"
@@ -131,6 +132,92 @@ TEST(MediaCameraMain, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamer
     EXPECT_EQ(Camera::main(tw.world()), nullptr);
     inactive->object().set_active(true);
     EXPECT_EQ(Camera::main(tw.world()), inactive);
+}
+
+TEST(MediaCameraMain, MainFollowsEveryKindOfCameraChange) {
+    // The holder is tagged and made first but has no camera yet; the spare is not tagged.
+    test::TestWorld tw;
+    Object* holder = nullptr;
+    Camera* first = nullptr;
+    Camera* second = nullptr;
+    Camera* spare = nullptr;
+    Camera* held = nullptr;
+    tw.build([&](World& w) {
+        auto make = [&](const char* name, const char* tag) -> Camera& {
+            Object& o = w.create(name);
+            o.set_tag(tag);
+            return o.add<Camera>();
+        };
+        holder = &w.create("holder");
+        holder->set_tag("MainCamera");
+        first = &make("first", "MainCamera");
+        second = &make("second", "MainCamera");
+        spare = &make("spare", "Untagged");
+    });
+    World& w = tw.world();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Camera* const* main;
+    };
+    Camera* const none = nullptr;
+    const std::vector<Step> steps = {
+        {"as built", [] {}, &first},
+        {"first disabled", [&] { first->set_enabled(false); }, &second},
+        {"first enabled again", [&] { first->set_enabled(true); }, &first},
+        {"first's object deactivated", [&] { first->object().set_active(false); }, &second},
+        {"first's object activated again", [&] { first->object().set_active(true); }, &first},
+        {"first's object given another tag", [&] { first->object().set_tag("Untagged"); }, &second},
+        {"the spare, made later, tagged", [&] { spare->object().set_tag("MainCamera"); }, &second},
+        {"second's depth changed", [&] { second->depth = 5.0f; }, &second},
+        {"second destroyed",
+         [&] {
+             w.destroy(*second);
+             tw.step();
+         },
+         &spare},
+        {"a camera added to the holder, made first", [&] { held = &holder->add<Camera>(); }, &held},
+        {"the holder removed at once", [&] { w.destroy_now(*holder); }, &spare},
+        {"first's object tagged again", [&] { first->object().set_tag("MainCamera"); }, &first},
+        {"every camera disabled",
+         [&] {
+             first->set_enabled(false);
+             spare->set_enabled(false);
+         },
+         &none},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Camera::main(w), *step.main) << step.what;
+        EXPECT_EQ(Camera::main(w), *step.main) << step.what << ", asked again";
+    }
+}
+
+// Notes which camera is main while its own object is being deactivated.
+class MainWatcher : public Behaviour {
+public:
+    Camera* seen = nullptr;
+    void on_disable() override { seen = Camera::main(world()); }
+};
+
+TEST(MediaCameraMain, ACameraWhoseObjectIsBeingDeactivatedIsNoLongerMainBeforeItsOnDisable) {
+    test::TestWorld tw;
+    MainWatcher* watcher = nullptr;
+    Camera* eye = nullptr;
+    Camera* backup = nullptr;
+    tw.build([&](World& w) {
+        Object& o = w.create("eye");
+        o.set_tag("MainCamera");
+        watcher = &o.add<MainWatcher>();
+        eye = &o.add<Camera>();
+        Object& b = w.create("backup");
+        b.set_tag("MainCamera");
+        backup = &b.add<Camera>();
+    });
+    ASSERT_EQ(Camera::main(tw.world()), eye);
+    eye->object().set_active(false);
+    EXPECT_EQ(watcher->seen, backup);
+    EXPECT_EQ(Camera::main(tw.world()), backup);
 }
 
 TEST(MediaCameraList, EnabledCamerasAreListedInDepthOrder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -39,6 +40,8 @@ public:
     void set_enabled(bool enabled);
     // Enabled, on an object active in the hierarchy.
     bool is_active_and_enabled() const;
+    // Creation order within the world.
+    std::uint64_t serial() const { return serial_; }
 
     // Starts a timed sequence owned by this behaviour; it runs at once up to its first wait.
     std::shared_ptr<SequenceControl> start_sequence(Task task);
@@ -73,11 +76,12 @@ public:
 private:
     friend class Object;
     friend class World;
+    friend class ReceiverCache;
 
-    static constexpr std::uint8_t runs_fixed_update = 1;
-    static constexpr std::uint8_t runs_update = 2;
-    static constexpr std::uint8_t runs_late_update = 4;
-    static constexpr std::uint8_t runs_on_gui = 8;
+    // The per-frame hooks. The world keeps one list of behaviours for each, holding those
+    // whose class overrides it, so a behaviour costs a hook nothing when it does not.
+    enum FrameHook : std::uint8_t { hook_fixed_update, hook_update, hook_late_update, hook_on_gui, frame_hooks };
+    static constexpr std::uint8_t bit(FrameHook hook) { return static_cast<std::uint8_t>(1u << hook); }
 
     // The per-frame hooks class T overrides. Named through T, a hook has the type of the class
     // that declared it last, so one only Behaviour declares is not overridden. An override T
@@ -87,16 +91,16 @@ private:
         using Base = void (Behaviour::*)();
         std::uint8_t hooks = 0;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::fixed_update), Base>; }) {
-            hooks |= runs_fixed_update;
+            hooks |= bit(hook_fixed_update);
         }
         if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Base>; }) {
-            hooks |= runs_update;
+            hooks |= bit(hook_update);
         }
         if constexpr (!requires { requires std::is_same_v<decltype(&T::late_update), Base>; }) {
-            hooks |= runs_late_update;
+            hooks |= bit(hook_late_update);
         }
         if constexpr (!requires { requires std::is_same_v<decltype(&T::on_gui), Base>; }) {
-            hooks |= runs_on_gui;
+            hooks |= bit(hook_on_gui);
         }
         return hooks;
     }
@@ -112,6 +116,7 @@ private:
     bool started_ = false;
     bool removed_ = false;
     std::uint8_t hooks_ = 0;  // per-frame hooks the frame loop calls
+    std::array<std::uint32_t, frame_hooks> hook_slots_{};  // its place in the world's list of each hook
     std::uint64_t serial_ = 0;  // creation order within the world
 };
 

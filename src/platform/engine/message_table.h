@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/msg.h"
 #include "platform/engine/value.h"
 
 namespace bc {
@@ -14,26 +15,27 @@ namespace bc {
 class Behaviour;
 class Object;
 
-// Calls one handler with the message's argument; false when the argument does not fit it.
-using HandlerThunk = bool (*)(Behaviour&, const Value&);
+// Calls one handler with the message's argument. An argument that does not fit the handler is
+// logged instead: "SendMessage name has a wrong argument for Class".
+using HandlerThunk = void (*)(Behaviour&, const Value&, Msg);
 
 struct Handler {
-    std::uint64_t hash;
-    const char* name;
+    Msg name;
     HandlerThunk call;
 };
 
-// The handlers of one behaviour class by name, including those of its base classes.
+// The handlers of one behaviour class by name, including those of its base classes. Their
+// names are interned once, when the table is built.
 class MessageTable {
 public:
     MessageTable() = default;
     MessageTable(std::initializer_list<Handler> own, const MessageTable* base);
 
-    const Handler* find(std::uint64_t hash) const;
+    const Handler* find(Msg name) const;
     bool empty() const { return handlers_.empty(); }
 
 private:
-    std::vector<Handler> handlers_;  // sorted by hash
+    std::vector<Handler> handlers_;  // sorted by id
 };
 
 namespace detail {
@@ -68,18 +70,18 @@ struct member_traits<void (C::*)(A)> {
     static constexpr int arity = 1;
 };
 
+[[gnu::cold]] void log_wrong_argument(const Behaviour& target, Msg name);
+
 template <auto Method>
-bool thunk(Behaviour& target, const Value& v) {
+void thunk(Behaviour& target, const Value& v, Msg name) {
     using traits = member_traits<decltype(Method)>;
     auto& self = static_cast<typename traits::owner&>(target);
     if constexpr (traits::arity == 0) {
         (self.*Method)();
-        return true;
-    } else {
-        auto arg = value_as<typename traits::arg>(v);
-        if (!arg) return false;
+    } else if (auto arg = value_as<typename traits::arg>(v)) {
         (self.*Method)(*arg);
-        return true;
+    } else {
+        log_wrong_argument(target, name);
     }
 }
 
@@ -104,4 +106,4 @@ private:
     }
 
 #define BC_HANDLER(Class, method) \
-    ::bc::Handler { ::bc::hash_name(#method), #method, &::bc::detail::thunk<&Class::method> }
+    ::bc::Handler { ::bc::Msg(#method), &::bc::detail::thunk<&Class::method> }

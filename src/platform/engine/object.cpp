@@ -10,8 +10,10 @@ Object::Object(World& world, std::string name, std::uint64_t serial)
 Object::~Object() { *cell_ = nullptr; }
 
 void Object::set_tag(std::string tag) {
+    if (tag == tag_) return;
     tag_hash_ = hash_name(tag);
     tag_ = std::move(tag);
+    world_.tag_changed();
 }
 
 void Object::set_layer(int layer) {
@@ -44,11 +46,11 @@ void Object::attach(std::unique_ptr<Behaviour> component) {
     world_.register_behaviour(*this, b);
 }
 
-bool Object::send_message(Msg name, Value arg, bool require_receiver) {
+bool Object::send_message(Msg name, const Value& arg, bool require_receiver) {
     return world_.send_message(*this, name, arg, require_receiver);
 }
 
-bool Object::broadcast_message(Msg name, Value arg, bool require_receiver) {
+bool Object::broadcast_message(Msg name, const Value& arg, bool require_receiver) {
     return world_.broadcast_message(*this, name, arg, require_receiver);
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/msg.h"
 #include "platform/engine/object_ref.h"
+#include "platform/engine/receiver_cache.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/value.h"
 
@@ -38,7 +40,7 @@ public:
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag);
-    bool compare_tag(std::string_view tag) const { return tag_hash_ == hash_name(tag) && tag_ == tag; }
+    bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     // Layers are 0..31, one bit each in a layer mask; another value is refused with a log line.
     void set_layer(int layer);
@@ -101,8 +103,8 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
     // Messages to this object; see World::send_message.
-    bool send_message(Msg name, Value arg = {}, bool require_receiver = true);
-    bool broadcast_message(Msg name, Value arg = {}, bool require_receiver = true);
+    bool send_message(Msg name, const Value& arg = {}, bool require_receiver = true);
+    bool broadcast_message(Msg name, const Value& arg = {}, bool require_receiver = true);
 
 private:
     friend class World;
@@ -111,6 +113,8 @@ private:
 
     void attach(std::unique_ptr<Behaviour> component);
     void parent_changed();
+    // For searches that hash the tag they look for once, not once per object.
+    bool has_tag(std::uint64_t hash, std::string_view tag) const { return tag_hash_ == hash && tag_ == tag; }
 
     template <class T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
@@ -132,6 +136,7 @@ private:
     bool removal_started_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    ReceiverCache receivers_;
 };
 
 }  // namespace bc

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "platform/engine/behaviour.h"
@@ -26,8 +25,7 @@ public:
         Kind kind = Kind::Invoke;
         Ref<Behaviour> behaviour;
         ObjectRef object;
-        std::uint64_t hash = 0;
-        std::string name;
+        Msg message;
         std::shared_ptr<SequenceControl> sequence;
         std::coroutine_handle<> handle;
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace bc {
 
 class World;
@@ -16,6 +18,16 @@ public:
     virtual void begin_gui(World&) {}
     virtual void end_gui(World&) {}
     virtual void scene_unloaded(World&) {}
+
+    // The slot of system type T in every world's table of systems, handed out on first use.
+    template <class T>
+    static std::size_t slot() {
+        static const std::size_t mine = next_slot();
+        return mine;
+    }
+
+private:
+    static std::size_t next_slot();
 };
 
 }  // namespace bc

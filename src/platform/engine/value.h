@@ -22,14 +22,4 @@ constexpr std::uint64_t hash_name(std::string_view name) {
     return h;
 }
 
-// A message name with its hash, computed once where the name is written.
-struct Msg {
-    std::uint64_t hash;
-    std::string_view name;
-
-    constexpr Msg(const char* n) : hash(hash_name(n)), name(n) {}
-    constexpr Msg(std::string_view n) : hash(hash_name(n)), name(n) {}
-    Msg(const std::string& n) : hash(hash_name(n)), name(n) {}
-};
-
 }  // namespace bc

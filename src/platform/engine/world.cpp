@@ -28,6 +28,18 @@ private:
     bool& flag_;
 };
 
+// Counts one more for as long as it lives, also when an exception leaves the scope.
+class Counted {
+public:
+    explicit Counted(int& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+private:
+    int& count_;
+};
+
 }  // namespace
 
 World::World(std::uint64_t seed) : random_(seed) {}
@@ -80,11 +92,25 @@ Object* World::instantiate(std::string_view template_name, const Vec3& position,
 
 void World::register_behaviour(Object& object, Behaviour& b) {
     b.serial_ = next_serial();
-    behaviours_.push_back(&b);
+    for (std::uint8_t h = 0; h < Behaviour::frame_hooks; ++h) {
+        auto& list = hook_lists_[h];
+        if (!(b.hooks_ & Behaviour::bit(Behaviour::FrameHook(h)))) continue;
+        b.hook_slots_[h] = static_cast<std::uint32_t>(list.size());
+        list.push_back(&b);
+    }
+    components_changed(object);
     if (build_depth_ > 0) {
         pending_wake_.push_back(object.ref());
     } else if (object.active_in_hierarchy() && !object.removal_started_) {
         wake_behaviour(b);
+    }
+}
+
+void World::components_changed(Object& object) {
+    if (deliveries_ > 0) {
+        object.receivers_.mark_stale();
+    } else {
+        object.receivers_.clear();
     }
 }
 
@@ -202,11 +228,40 @@ void World::remove_object(Object& object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Object* o = *it;
         o->transform().children_.clear();
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
-        std::unique_ptr<Object> owned = std::move(*pos);
-        objects_.erase(pos);
-        owned.reset();
+        take_object(index_of(o->serial())).reset();
+        ++removed_objects_;
     }
+}
+
+std::size_t World::index_of(std::uint64_t serial) const {
+    const auto all = objects();
+    const auto pos = std::lower_bound(all.begin(), all.end(), serial,
+                                      [](const std::unique_ptr<Object>& o, std::uint64_t s) { return o->serial() < s; });
+    return static_cast<std::size_t>(pos - all.begin());
+}
+
+bool World::holds(const Object* object, std::uint64_t serial) const {
+    const auto all = objects();
+    const std::size_t i = index_of(serial);
+    return i < all.size() && all[i].get() == object;
+}
+
+std::unique_ptr<Object> World::take_object(std::size_t index) {
+    const auto first = objects_.begin() + static_cast<std::ptrdiff_t>(first_object_);
+    const auto at = first + static_cast<std::ptrdiff_t>(index);
+    std::unique_ptr<Object> taken = std::move(*at);
+    if (index >= objects().size() / 2) {
+        objects_.erase(at);
+        return taken;
+    }
+    std::move_backward(first, at, at + 1);
+    ++first_object_;
+    // The empty front is given back once it is larger than what follows it.
+    if (first_object_ > objects_.size() - first_object_) {
+        objects_.erase(objects_.begin(), objects_.begin() + static_cast<std::ptrdiff_t>(first_object_));
+        first_object_ = 0;
+    }
+    return taken;
 }
 
 void World::remove_roots(bool keep_kept) {
@@ -215,7 +270,7 @@ void World::remove_roots(bool keep_kept) {
     begin_build();
     for (;;) {
         std::vector<ObjectRef> leaving;
-        for (const auto& o : objects_) {
+        for (const auto& o : objects()) {
             if (!o->transform().parent() && !(keep_kept && o->survives_scene_loads())) leaving.push_back(o->ref());
         }
         if (leaving.empty()) break;
@@ -232,85 +287,140 @@ void World::remove_behaviour(Behaviour& b) {
     b.removed_ = true;
     if (b.awoken_) b.on_destroy();
     *b.cell_ = nullptr;
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
-    if (it != behaviours_.end()) *it = nullptr;
+    for (std::uint8_t h = 0; h < Behaviour::frame_hooks; ++h) {
+        if (b.hooks_ & Behaviour::bit(Behaviour::FrameHook(h))) hook_lists_[h][b.hook_slots_[h]] = nullptr;
+    }
+    components_changed(*b.object_);
     needs_compact_ = true;
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
-    for (const auto& o : objects_) {
-        if (o->active_in_hierarchy_ && !o->removal_started_ && o->compare_tag(tag)) return o.get();
+    const std::uint64_t hash = hash_name(tag);
+    for (const auto& o : objects()) {
+        if (o->active_in_hierarchy_ && !o->removal_started_ && o->has_tag(hash, tag)) return o.get();
     }
     return nullptr;
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
+    const std::uint64_t hash = hash_name(tag);
     std::vector<Object*> out;
-    for (const auto& o : objects_) {
-        if (o->active_in_hierarchy_ && !o->removal_started_ && o->compare_tag(tag)) out.push_back(o.get());
+    for (const auto& o : objects()) {
+        if (o->active_in_hierarchy_ && !o->removal_started_ && o->has_tag(hash, tag)) out.push_back(o.get());
     }
     return out;
 }
 
 Object* World::find(std::string_view name) const {
-    for (const auto& o : objects_) {
+    for (const auto& o : objects()) {
         if (o->active_in_hierarchy_ && !o->removal_started_ && o->name() == name) return o.get();
     }
     return nullptr;
 }
 
-bool World::deliver(Behaviour& target, std::uint64_t hash, std::string_view name, const Value& arg) {
-    const Handler* h = target.messages().find(hash);
+bool World::deliver(Behaviour& target, Msg name, const Value& arg) {
+    const Handler* h = target.messages().find(name);
     if (!h) return false;
-    if (!h->call(target, arg)) {
-        log_.write("SendMessage " + std::string(name) + " has a wrong argument for " + target.class_name());
-    }
+    h->call(target, arg, name);
     return true;
 }
 
 bool World::send_message(Object& target, Msg name, const Value& arg, bool require_receiver) {
-    bool received = false;
-    if (target.active_in_hierarchy_ && !target.removal_started_) {
-        // Removed components stay in the list until the end of the frame, so indices hold;
-        // components a handler adds wait for the next message.
-        ObjectRef alive = target.ref();
-        const std::size_t count = target.components_.size();
-        for (std::size_t i = 0; i < count && alive && target.active_in_hierarchy_; ++i) {
-            Behaviour& b = *target.components_[i];
-            if (!b.removed_) received = deliver(b, name.hash, name.name, arg) || received;
+    // Most messages have one receiver, already known: that case takes this short way alone.
+    // Nothing of the object is looked at after the handler, which may have removed it.
+    if (target.active_in_hierarchy_ && !target.removal_started_ && !target.receivers_.stale()) {
+        if (const ReceiverCache::Receiver* only = target.receivers_.only(name)) {
+            only->call(*only->behaviour, arg, name);
+            return true;
         }
     }
-    if (!received && require_receiver) log_.write("SendMessage " + std::string(name.name) + " has no receiver!");
+    return send_message_any_way(target, name, arg, require_receiver);
+}
+
+bool World::send_message_any_way(Object& target, Msg name, const Value& arg, bool require_receiver) {
+    bool received = false;
+    if (target.active_in_hierarchy_ && !target.removal_started_) {
+        ReceiverCache& cache = target.receivers_;
+        // Receivers that went stale during a delivery are found again once none is running.
+        if (cache.stale() && deliveries_ == 0) cache.clear();
+        if (cache.stale()) {
+            received = deliver_uncached(target, name, arg);
+        } else {
+            received = deliver_cached(target, cache.find(name, target.components_), name, arg);
+        }
+    }
+    if (!received && require_receiver) log_no_receiver(name);
+    return received;
+}
+
+// Components removed meanwhile stay where they are until the end of the frame and are passed
+// over; components a handler adds wait for the next message. A handler that removes the object
+// or makes it inactive ends the delivery.
+bool World::deliver_cached(Object& target, ReceiverCache::Span span, Msg name, const Value& arg) {
+    if (span.count == 0) return false;
+    const std::uint64_t removals = removed_objects_;
+    const std::uint64_t serial = target.serial_;
+    const Counted delivering(deliveries_);
+    bool received = false;
+    for (std::uint32_t i = 0; i < span.count; ++i) {
+        if (removed_objects_ != removals && !holds(&target, serial)) break;
+        if (!target.active_in_hierarchy_) break;
+        const ReceiverCache::Receiver r = target.receivers_[span.first + i];
+        if (r.behaviour->removed_) continue;
+        received = true;
+        r.call(*r.behaviour, arg, name);
+    }
+    return received;
+}
+
+// The same as deliver_cached by way of each component's table, for an object whose components
+// changed while a delivery was walking its receivers.
+bool World::deliver_uncached(Object& target, Msg name, const Value& arg) {
+    const std::uint64_t removals = removed_objects_;
+    const std::uint64_t serial = target.serial_;
+    const std::size_t count = target.components_.size();
+    bool received = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (removed_objects_ != removals && !holds(&target, serial)) break;
+        if (!target.active_in_hierarchy_) break;
+        Behaviour& b = *target.components_[i];
+        if (!b.removed_) received = deliver(b, name, arg) || received;
+    }
     return received;
 }
 
 bool World::broadcast_message(Object& target, Msg name, const Value& arg, bool require_receiver) {
-    std::vector<ObjectRef> all{target.ref()};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (Object* o = all[i].get()) {
-            for (Object* child : o->transform().children()) all.push_back(child->ref());
-        }
+    struct Member {
+        Object* object;
+        std::uint64_t serial;
+    };
+    std::vector<Member> subtree{{&target, target.serial_}};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (Object* child : subtree[i].object->transform().children()) subtree.push_back({child, child->serial_});
     }
+    const std::uint64_t removals = removed_objects_;
     bool received = false;
-    for (auto& r : all) {
-        if (Object* o = r.get()) received = send_message(*o, name, arg, false) || received;
+    for (const Member& m : subtree) {
+        if (removed_objects_ != removals && !holds(m.object, m.serial)) continue;
+        received = send_message(*m.object, name, arg, false) || received;
     }
-    if (!received && require_receiver) log_.write("SendMessage " + std::string(name.name) + " has no receiver!");
+    if (!received && require_receiver) log_no_receiver(name);
     return received;
 }
+
+void World::log_no_receiver(Msg name) { log_.write("SendMessage " + std::string(name.name()) + " has no receiver!"); }
 
 void World::invoke(Behaviour& target, Msg name, float delay) {
     Scheduler::Entry e;
     e.kind = Scheduler::Kind::Invoke;
     e.behaviour = target.ref<Behaviour>();
-    e.hash = name.hash;
-    e.name = std::string(name.name);
+    e.message = name;
     queue_.add(Scheduler::Clock::Game, time_.now + std::max(0.0f, delay), next_serial(), std::move(e));
 }
 
 void World::cancel_invoke(Behaviour& target, Msg name) {
     queue_.remove_if([&](const Scheduler::Entry& e) {
-        return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
+        return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.message == name;
     });
 }
 
@@ -321,7 +431,7 @@ void World::cancel_invoke(Behaviour& target) {
 
 bool World::is_invoking(const Behaviour& target, Msg name) const {
     return queue_.any_of([&](const Scheduler::Entry& e) {
-        return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.hash == name.hash;
+        return e.kind == Scheduler::Kind::Invoke && e.behaviour.get() == &target && e.message == name;
     });
 }
 
@@ -424,11 +534,13 @@ void World::run_pending_starts() {
 }
 
 template <class Hook>
-void World::run_hook(std::uint8_t hook_flag, Hook hook) {
-    const std::size_t count = behaviours_.size();
+void World::run_hook(Behaviour::FrameHook which, Hook hook) {
+    // Behaviours made meanwhile wait for the next frame; the list may move as they are added.
+    const std::vector<Behaviour*>& list = hook_lists_[which];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !(b->hooks_ & hook_flag) || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->live_ || !b->started_ || !b->object_->active_in_hierarchy()) continue;
         hook(*b);
     }
 }
@@ -440,7 +552,7 @@ void World::run_fixed_steps() {
         fixed_accumulator_ -= time_.fixed_delta;
         time_.in_fixed_step = true;
         time_.delta = time_.fixed_delta;
-        run_hook(Behaviour::runs_fixed_update, [](Behaviour& b) { b.fixed_update(); });
+        run_hook(Behaviour::hook_fixed_update, [](Behaviour& b) { b.fixed_update(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this, time_.fixed_delta);
         time_.in_fixed_step = false;
         time_.delta = frame_delta;
@@ -475,8 +587,8 @@ void World::run_due_waits_and_calls() {
         if (e->kind == Scheduler::Kind::Resume) {
             if (e->sequence) resume(e->sequence, e->handle);
         } else if (Behaviour* b = e->behaviour.get()) {
-            if (b->object_->active_in_hierarchy() && !b->removed_ && !deliver(*b, e->hash, e->name, {})) {
-                log_.write("Invoke " + e->name + " has no receiver on " + b->class_name());
+            if (b->object_->active_in_hierarchy() && !b->removed_ && !deliver(*b, e->message, {})) {
+                log_.write("Invoke " + std::string(e->message.name()) + " has no receiver on " + b->class_name());
             }
         }
     }
@@ -504,9 +616,13 @@ void World::run_due_removals() {
 // elsewhere those lists only grow, and removed entries stay as gaps.
 void World::compact() {
     if (!needs_compact_) return;
-    std::erase(behaviours_, nullptr);
+    for (std::uint8_t h = 0; h < Behaviour::frame_hooks; ++h) {
+        auto& list = hook_lists_[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hook_slots_[h] = static_cast<std::uint32_t>(i);
+    }
     // Components whose object is still alive are freed here; those of removed objects went with them.
-    for (auto& o : objects_) {
+    for (const auto& o : objects()) {
         std::erase_if(o->components_, [](const std::unique_ptr<Behaviour>& c) { return c->removed_; });
     }
     needs_compact_ = false;
@@ -581,6 +697,13 @@ void World::switch_scene() {
     load_scene_now(name);
 }
 
+System& World::add_system(std::size_t slot, std::unique_ptr<System> system) {
+    if (slot >= system_slots_.size()) system_slots_.resize(slot + 1, nullptr);
+    system_slots_[slot] = system.get();
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
 void World::step(float real_dt) {
     if (in_step_) throw std::logic_error("World::step called from inside a frame");
     const Raised in_step(in_step_);
@@ -595,14 +718,14 @@ void World::step(float real_dt) {
     run_pending_starts();
     run_fixed_steps();
     run_pending_starts();
-    run_hook(Behaviour::runs_update, [](Behaviour& b) { b.update(); });
+    run_hook(Behaviour::hook_update, [](Behaviour& b) { b.update(); });
     run_due_waits_and_calls();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_late_update(*this);
-    run_hook(Behaviour::runs_late_update, [](Behaviour& b) { b.late_update(); });
+    run_hook(Behaviour::hook_late_update, [](Behaviour& b) { b.late_update(); });
     run_due_removals();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_gui(*this);
-    run_hook(Behaviour::runs_on_gui, [](Behaviour& b) { b.on_gui(); });
+    run_hook(Behaviour::hook_on_gui, [](Behaviour& b) { b.on_gui(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_gui(*this);
     run_due_removals();  // what on_gui destroyed goes at the end of this frame too
     advance_async_loads();

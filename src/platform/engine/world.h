@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/move_log.h"
+#include "platform/engine/msg.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
@@ -60,15 +63,20 @@ public:
 
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // Counts every change of an object's tag, so a cache of what tags select can tell it is old.
+    std::uint64_t tag_changes() const { return tag_changes_; }
     // The first active object with this name.
     Object* find(std::string_view name) const;
-    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    // Every object, in creation order.
+    std::span<const std::unique_ptr<Object>> objects() const {
+        return {objects_.data() + first_object_, objects_.size() - first_object_};
+    }
 
     // Behaviours of type T on active objects, in creation order.
     template <class T>
     std::vector<T*> find_all() const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
+        for (const auto& o : objects()) {
             if (!o->active_in_hierarchy() || o->removal_started_) continue;
             for (T* t : o->get_all<T>()) out.push_back(t);
         }
@@ -76,7 +84,7 @@ public:
     }
     template <class T>
     T* find_first() const {
-        for (const auto& o : objects_) {
+        for (const auto& o : objects()) {
             if (!o->active_in_hierarchy() || o->removal_started_) continue;
             if (T* t = o->get<T>()) return t;
         }
@@ -89,8 +97,8 @@ public:
     bool send_message(Object& target, Msg name, const Value& arg = {}, bool require_receiver = true);
     // The same to the object and every descendant.
     bool broadcast_message(Object& target, Msg name, const Value& arg = {}, bool require_receiver = true);
-    // Delivers to one behaviour only (delayed calls, bound buttons).
-    bool deliver(Behaviour& target, std::uint64_t hash, std::string_view name, const Value& arg);
+    // Delivers to one behaviour only (delayed calls).
+    bool deliver(Behaviour& target, Msg name, const Value& arg);
 
     void invoke(Behaviour& target, Msg name, float delay);
     void cancel_invoke(Behaviour& target, Msg name);
@@ -115,16 +123,13 @@ public:
 
     template <class T>
     T& system() {
-        auto it = system_index_.find(typeid(T));
-        if (it != system_index_.end()) return static_cast<T&>(*systems_[it->second]);
-        systems_.push_back(std::make_unique<T>(*this));
-        system_index_.emplace(typeid(T), systems_.size() - 1);
-        return static_cast<T&>(*systems_.back());
+        if (T* found = find_system<T>()) return *found;
+        return static_cast<T&>(add_system(System::slot<T>(), std::make_unique<T>(*this)));
     }
     template <class T>
     T* find_system() const {
-        auto it = system_index_.find(typeid(T));
-        return it == system_index_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+        const std::size_t slot = System::slot<T>();
+        return slot < system_slots_.size() ? static_cast<T*>(system_slots_[slot]) : nullptr;
     }
 
     // Platform services the program hands in (settings store, ad mediation, ...); not owned.
@@ -165,6 +170,10 @@ private:
     };
 
     void register_behaviour(Object& object, Behaviour& behaviour);
+    // Drops the object's receivers of each message; while a delivery may be walking them,
+    // marks them stale instead.
+    void components_changed(Object& object);
+    void tag_changed() { ++tag_changes_; }
     void wake(Object& object);
     void wake_behaviour(Behaviour& b);
     void enable_behaviour(Behaviour& b);
@@ -175,11 +184,26 @@ private:
     void remove_roots(bool keep_kept);
     void remove_behaviour(Behaviour& b);
     void stop_sequences_of(Object& object);
+    // Whether `object`, made with that serial, is still in the world: a handler may remove the
+    // object a delivery is going through, and then it must not be touched.
+    bool holds(const Object* object, std::uint64_t serial) const;
+    // Where the object made with that serial is or would be in objects().
+    std::size_t index_of(std::uint64_t serial) const;
+    // Takes the object at that place in objects() out of the list and hands it back.
+    std::unique_ptr<Object> take_object(std::size_t index);
+
+    // Out of line, so that the common send to a single receiver stays short.
+    [[gnu::noinline]] bool send_message_any_way(Object& target, Msg name, const Value& arg, bool require_receiver);
+    bool deliver_cached(Object& target, ReceiverCache::Span span, Msg name, const Value& arg);
+    bool deliver_uncached(Object& target, Msg name, const Value& arg);
+    // Kept out of the way of the delivery loops, which it would only slow down.
+    [[gnu::cold]] void log_no_receiver(Msg name);
+    System& add_system(std::size_t slot, std::unique_ptr<System> system);
 
     void run_pending_starts();
     void run_fixed_steps();
     template <class Hook>
-    void run_hook(std::uint8_t hook_flag, Hook hook);
+    void run_hook(Behaviour::FrameHook which, Hook hook);
     void run_due_waits_and_calls();
     void run_due_removals();
     void resume(const std::shared_ptr<SequenceControl>& sequence, std::coroutine_handle<> handle);
@@ -196,8 +220,17 @@ private:
     int build_depth_ = 0;
     std::vector<ObjectRef> pending_wake_;
     MoveLog moves_;  // outlives the objects, which leave it as they go
+    // The objects from first_object_ on, in creation order, so sorted by serial. The slots
+    // before it are left empty by removals near the front, which move the few objects before
+    // them instead of all after: a scene being unloaded goes from the front, one at a time.
     std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    std::size_t first_object_ = 0;
+    std::uint64_t removed_objects_ = 0;  // how many have gone, so a delivery sees when one did
+    std::uint64_t tag_changes_ = 0;
+    int deliveries_ = 0;  // messages being delivered now, nested ones included
+    // The behaviours whose class overrides each per-frame hook, in creation order; a removed
+    // one leaves a gap until the frame's end.
+    std::array<std::vector<Behaviour*>, Behaviour::frame_hooks> hook_lists_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
     bool needs_compact_ = false;
     bool in_step_ = false;
@@ -211,8 +244,8 @@ private:
     std::string requested_scene_;
     std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
     int async_load_frames_ = 6;
-    std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, std::size_t> system_index_;
+    std::vector<std::unique_ptr<System>> systems_;  // in the order they were made
+    std::vector<System*> system_slots_;  // by System::slot<T>()
     std::unordered_map<std::type_index, void*> services_;
 };
 

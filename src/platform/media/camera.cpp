@@ -21,12 +21,9 @@ constexpr float min_depth = 1e-6f;
 }  // namespace
 
 Camera* Camera::main(World& world) {
-    for (Object* o : world.find_all_with_tag("MainCamera")) {
-        for (Camera* c : o->get_all<Camera>()) {
-            if (c->is_active_and_enabled()) return c;
-        }
-    }
-    return nullptr;
+    // Cameras make the media system when enabled: without it, none is.
+    Media* media = world.find_system<Media>();
+    return media ? media->main_camera() : nullptr;
 }
 
 Vec2 Camera::screen_size() const {

@@ -29,7 +29,8 @@ public:
     std::uint32_t culling_mask = ~0u;
     bool draws_layer(int layer) const { return in_layer_mask(culling_mask, layer); }
 
-    // The first enabled camera on an active object tagged "MainCamera", or nullptr.
+    // The first enabled camera on an active object tagged "MainCamera", or nullptr: of those
+    // whose on_enable has run, the one on the object made first.
     static Camera* main(World& world);
 
     Vec2 screen_size() const;

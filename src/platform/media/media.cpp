@@ -34,13 +34,51 @@ void Media::advance_all(std::vector<T*>& list, Advance advance) {
 void Media::remove(Animation& animation) { drop(animations_, animation); }
 void Media::remove(AudioSource& source) { drop(audio_sources_, source); }
 void Media::remove(ParticleEffect& effect) { drop(particle_effects_, effect); }
-void Media::remove(Camera& camera) { drop(cameras_, camera); }
+void Media::add(Camera& camera) {
+    cameras_.push_back(&camera);
+    forget_main_camera();
+}
+
+void Media::remove(Camera& camera) {
+    drop(cameras_, camera);
+    forget_main_camera();
+}
+
+void Media::forget_main_camera() {
+    main_camera_ = nullptr;
+    main_camera_known_ = false;
+}
 void Media::remove(Renderer& renderer) { drop(renderers_, renderer); }
 
 std::vector<Camera*> Media::cameras() const {
     std::vector<Camera*> sorted = cameras_;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return sorted;
+}
+
+Camera* Media::main_camera() {
+    // A camera whose object was just deactivated is still listed until its on_disable runs.
+    const bool known = main_camera_known_ && main_camera_tag_changes_ == world_.tag_changes() &&
+                       (!main_camera_ || main_camera_->is_active_and_enabled());
+    if (!known) {
+        main_camera_ = find_main_camera();
+        main_camera_known_ = true;
+        main_camera_tag_changes_ = world_.tag_changes();
+    }
+    return main_camera_;
+}
+
+// The one on the object made first, and the first of that object's cameras.
+Camera* Media::find_main_camera() const {
+    Camera* found = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c || !c->is_active_and_enabled() || !c->object().compare_tag("MainCamera")) continue;
+        if (!found || c->object().serial() < found->object().serial() ||
+            (&c->object() == &found->object() && c->serial() < found->serial())) {
+            found = c;
+        }
+    }
+    return found;
 }
 
 void Media::before_late_update(World& world) {

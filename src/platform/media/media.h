@@ -22,7 +22,7 @@ class World;
 // renderers for the front end, and holds the scene's look and the listener's settings.
 class Media : public System {
 public:
-    explicit Media(World&) {}
+    explicit Media(World& world) : world_(world) {}
 
     RenderSettings render_settings;
     float listener_volume = 1.0f;  // scales every source
@@ -38,7 +38,7 @@ public:
     void add(Animation& animation) { animations_.push_back(&animation); }
     void add(AudioSource& source) { audio_sources_.push_back(&source); }
     void add(ParticleEffect& effect) { particle_effects_.push_back(&effect); }
-    void add(Camera& camera) { cameras_.push_back(&camera); }
+    void add(Camera& camera);
     void add(Renderer& renderer) { renderers_.push_back(&renderer); }
     void remove(Animation& animation);
     void remove(AudioSource& source);
@@ -52,6 +52,9 @@ public:
     const std::vector<Renderer*>& renderers() const { return renderers_; }
     // In drawing order: rising depth, then the order they were enabled in.
     std::vector<Camera*> cameras() const;
+    // The first enabled camera on an active object tagged "MainCamera" (see Camera::main). It
+    // is looked for again only once a camera was enabled or disabled or a tag changed.
+    Camera* main_camera();
 
     void before_late_update(World& world) override;
     void scene_unloaded(World& world) override;
@@ -61,11 +64,18 @@ private:
     void drop(std::vector<T*>& list, T& item);
     template <class T, class Advance>
     void advance_all(std::vector<T*>& list, Advance advance);
+    Camera* find_main_camera() const;
+    // A camera came or went: the cached main one may be wrong or gone.
+    void forget_main_camera();
 
+    World& world_;
     std::vector<Animation*> animations_;
     std::vector<AudioSource*> audio_sources_;
     std::vector<ParticleEffect*> particle_effects_;
     std::vector<Camera*> cameras_;
+    Camera* main_camera_ = nullptr;
+    bool main_camera_known_ = false;
+    std::uint64_t main_camera_tag_changes_ = 0;  // the world's count of tag changes when it was found
     std::vector<Renderer*> renderers_;
     AudioOutput* output_ = nullptr;
     std::uint64_t last_voice_ = 0;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "platform/engine/msg.h"
 #include "platform/engine/object_ref.h"
 #include "platform/engine/value.h"
 
@@ -11,16 +9,15 @@ namespace bc {
 class Object;
 class World;
 
-// A handler on a target object that a widget calls, as a scene binds it: the name is hashed
+// A handler on a target object that a widget calls, as a scene binds it: the name is interned
 // once, here. A binding with its own argument always sends that; one without sends the
 // widget's value (a slider's float, a dropdown's index).
 class MessageBinding {
 public:
-    MessageBinding(Object& target, std::string handler, Value arg = {});
+    MessageBinding(Object& target, Msg handler, Value arg = {});
 
     Object* target() const { return target_.get(); }
-    const std::string& handler() const { return handler_; }
-    std::uint64_t hash() const { return hash_; }
+    Msg handler() const { return handler_; }
     const Value& arg() const { return arg_; }
 
     // Sends the handler to the target, requiring a receiver; a target that was removed is
@@ -29,8 +26,7 @@ public:
 
 private:
     ObjectRef target_;
-    std::string handler_;
-    std::uint64_t hash_;
+    Msg handler_;
     Value arg_;
 };
 
