@@ -1,6 +1,7 @@
 // A tiny windowed program for the window smoke test: one scene with a camera, a lit cube on
 // a ground, a see-through pane, a burst of particles and every kind of widget and Gui call,
 // run for a number of frames with a screenshot of the last one, with a looping hum playing.
+// A third argument fixes the share of the window's resolution the 3D view is drawn at.
 
 #include <cmath>
 #include <cstdlib>
@@ -181,8 +182,8 @@ void build_world(World& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: front_smoke SCREENSHOT.png FRAMES\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: front_smoke SCREENSHOT.png FRAMES [RENDER_SCALE]\n";
         return 2;
     }
     World world(7);
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     options.frames = std::atol(argv[2]);
     options.vsync = false;
     options.stats = true;
+    if (argc == 4) options.render_scale = std::strtof(argv[3], nullptr);
     FrameHooks hooks;
     hooks.start = [&world] { world.load_scene_now("smoke"); };
     return run_windowed(world, options, std::cerr, hooks);
