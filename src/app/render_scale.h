@@ -16,7 +16,7 @@ public:
     struct Rule {
         double budget = 1.0 / 60.0;  // seconds a frame may take
         float floor = 0.5f;
-        float step = 0.125f;
+        float step = 0.25f;
         std::size_t window = 30;  // frames judged together
         // Frames ignored after a change, while the new buffers are made and the picture settles.
         std::size_t settle = 5;

@@ -16,7 +16,7 @@ struct WindowOptions {
     std::string screenshot;  // a PNG of the last frame; needs a frame limit
     bool stats = false;      // print the frame count and frame times of each scene at exit
     // The share of the window's resolution the 3D view is drawn at, from 0.5 to 1; 0 lets the
-    // game pick it from how long frames take (--render-scale).
+    // game pick it from how long frames take, or keeps it at 1 with a fixed step (--render-scale).
     float render_scale = 0.0f;
     // Above 0 every frame steps the game this many seconds, whatever the clock says, so a
     // recording or a screenshot test sees the same frames on any machine (--frame-time).

@@ -139,7 +139,9 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
     RenderScale::Rule rule;
     rule.budget = 1.0 / rate;
     RenderScale adaptive(rule);
-    float scale = options.render_scale > 0.0f ? options.render_scale : adaptive.scale();
+    // A run at a fixed step records the same frames on any machine, so its scale is fixed too.
+    const bool adapts = options.render_scale <= 0.0f && options.fixed_step <= 0.0f;
+    float scale = options.render_scale > 0.0f ? options.render_scale : 1.0f;
     bool drew_view = false;
     const DrawingHookup drawing_hookup(world, window, renderer, interface, scale, drew_view);
     tell_device(device, window);
@@ -172,7 +174,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         window.swap();
         const double busy = seconds_between(frame_start, Clock::now());
         // Only frames with a 3D view tell what the view costs; a scene's loading frames do not.
-        if (options.render_scale <= 0.0f) {
+        if (adapts) {
             if (world.scene_name() != scene) {
                 adaptive.restart();
             } else if (drew_view) {

@@ -171,7 +171,7 @@ bool Renderer::draw(World& world, const ViewArea& area) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (scale < 1.0f) target_.present(drawn, unscaled_rect(drawn, scale));
+    if (scale < 1.0f) target_.present(drawn, unscaled_rect(drawn, scale), area.framebuffer_size);
     glViewport(0, 0, area.framebuffer_size.x, area.framebuffer_size.y);
     // The software renderer starts on the view now, while the interface is being laid out.
     glFlush();

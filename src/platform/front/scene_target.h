@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/front/gl_program.h"
 #include "platform/front/pixel_rect.h"
 
 namespace bc::front {
@@ -13,7 +14,7 @@ namespace bc::front {
 // sharp over it. Needs the window's context current.
 class SceneTarget {
 public:
-    SceneTarget() = default;
+    SceneTarget();
     ~SceneTarget();
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
@@ -22,12 +23,14 @@ public:
     // the window's framebuffer bound, when the driver cannot make one.
     bool bind(glm::ivec2 size);
     // Stretches `from` (pixels of the target) smoothly onto `to` (pixels of the window's
-    // framebuffer) and leaves the window's framebuffer bound.
-    void present(const PixelRect& from, const PixelRect& to) const;
+    // framebuffer of `window_size`) and leaves the window's framebuffer bound.
+    void present(const PixelRect& from, const PixelRect& to, glm::ivec2 window_size);
 
 private:
     void release();
 
+    GlProgram program_;
+    GLuint vertex_array_ = 0;
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;
     GLuint depth_ = 0;
