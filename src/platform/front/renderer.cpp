@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/world.h"
 #include "platform/media/camera.h"
 #include "platform/media/media.h"
+#include "platform/media/particle_effect.h"
 #include "platform/media/renderer.h"
 
 namespace bc::front {
@@ -167,7 +169,11 @@ bool Renderer::draw(World& world, const ViewArea& area) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : cameras) draw_camera(world, *camera, media);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        // A camera after this one that keeps its depth would see what this one cleared.
+        const bool depth_kept_after = i + 1 < cameras.size() && cameras[i + 1]->clear_flags == ClearFlags::Nothing;
+        draw_camera(world, *cameras[i], media, {size, drawn, !depth_kept_after});
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -178,14 +184,21 @@ bool Renderer::draw(World& world, const ViewArea& area) {
     return !cameras.empty();
 }
 
-void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
+void Renderer::draw_camera(World& world, const Camera& camera, Media& media, const Target& target) {
     const RenderSettings& look = media.render_settings;
     const Mat4 view = camera.gl_view_matrix();
     const Mat4 projection = camera.gl_projection_matrix();
+    collect(world, media, camera);
+    // A camera over the view that only clears the depth (the rifle's) needs it cleared only
+    // where its own meshes land.
+    const bool bounded = camera.clear_flags == ClearFlags::DepthOnly && target.may_bound_clear &&
+                         !draws_particles(media, camera);
+    const PixelRect area = bounded ? items_area(projection * view, target) : target.drawn;
+    if (area.empty()) return;
+    set_scissor(area);
     clear(camera);
 
     const Vec3 eye = camera.transform().position();
-    collect(world, media, camera);
     mesh_program_.use();
     mesh_program_.set("u_view_projection", projection * view);
     mesh_program_.set("u_eye", eye);
@@ -216,6 +229,43 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media) {
     glDisable(GL_BLEND);
 
     particles_.draw(media.particle_effects(), camera, view, projection);
+    set_scissor(target.drawn);
+}
+
+bool Renderer::draws_particles(Media& media, const Camera& camera) {
+    return std::any_of(media.particle_effects().begin(), media.particle_effects().end(), [&](const ParticleEffect* e) {
+        return e && camera.draws_layer(e->object().layer()) && !e->particles().empty();
+    });
+}
+
+PixelRect Renderer::items_area(const Mat4& view_projection, const Target& target) const {
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const std::vector<Item>* items : {&opaque_, &transparent_}) {
+        for (const Item& item : *items) {
+            const Mat4 to_clip = view_projection * item.renderer->transform().local_to_world();
+            const Bounds& box = item.mesh->local_bounds;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+                const Vec4 clip = to_clip * Vec4(box.center + sign * box.extents, 1.0f);
+                // A box reaching behind the eye can land anywhere.
+                if (clip.w <= 1e-4f) return target.drawn;
+                const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+                low = glm::min(low, ndc);
+                high = glm::max(high, ndc);
+            }
+        }
+    }
+    if (low.x > high.x) return {};
+    const glm::vec2 size(target.size);
+    const glm::ivec2 from = glm::ivec2(glm::floor((low * 0.5f + 0.5f) * size)) - 1;
+    const glm::ivec2 to = glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * size)) + 1;
+    const int left = std::max(from.x, target.drawn.x);
+    const int bottom = std::max(from.y, target.drawn.y);
+    const int right = std::min(to.x, target.drawn.right());
+    const int top = std::min(to.y, target.drawn.top());
+    if (right <= left || top <= bottom) return {};
+    return {left, bottom, right - left, top - bottom};
 }
 
 void Renderer::collect(World& world, const Media& media, const Camera& camera) {

@@ -52,11 +52,22 @@ private:
         GLenum front_face;
     };
 
+    // Where a camera draws: the buffer's size and the part of it that shows; a camera that
+    // clears only its depth may clear just where its meshes land.
+    struct Target {
+        glm::ivec2 size;
+        PixelRect drawn;
+        bool may_bound_clear;
+    };
+
     // The cameras that show in the picture, in drawing order.
     std::vector<const Camera*> shown_cameras(Media& media) const;
     // Binds where the view is drawn and returns the scale it is drawn at there.
     float bind_target(const ViewArea& area);
-    void draw_camera(World& world, const Camera& camera, Media& media);
+    void draw_camera(World& world, const Camera& camera, Media& media, const Target& target);
+    static bool draws_particles(Media& media, const Camera& camera);
+    // The part of the target the collected items can cover, or nothing without items.
+    PixelRect items_area(const Mat4& view_projection, const Target& target) const;
     void collect(World& world, const Media& media, const Camera& camera);
     void draw_items(const std::vector<Item>& items);
     // Which faces of the item to draw: only the front ones of a closed mesh seen from outside.
