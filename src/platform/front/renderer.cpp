@@ -177,7 +177,13 @@ bool Renderer::draw(World& world, const ViewArea& area) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (scale < 1.0f) target_.present(drawn, unscaled_rect(drawn, scale), area.framebuffer_size);
+    if (scale < 1.0f) {
+        // At a whole fraction (a half) every pixel stands for a square of window pixels, which
+        // reads well without the cost of filtering; other scales are filtered.
+        const float factor = 1.0f / scale;
+        const bool whole = std::abs(factor - std::round(factor)) < 1e-3f;
+        target_.present(drawn, unscaled_rect(drawn, scale), area.framebuffer_size, !whole);
+    }
     glViewport(0, 0, area.framebuffer_size.x, area.framebuffer_size.y);
     // The software renderer starts on the view now, while the interface is being laid out.
     glFlush();

@@ -5,7 +5,8 @@ namespace bc::front {
 namespace {
 
 // One triangle over the viewport; u_from maps it onto the part of the target to show. A quad
-// of our own costs the software renderer less than its general blit.
+// of our own costs the software renderer less than its general blit, and a pixel doubled
+// rather than filtered costs it less again.
 constexpr const char* vertex_source = R"(#version 330 core
 uniform vec4 u_from;
 out vec2 v_uv;
@@ -53,8 +54,6 @@ bool SceneTarget::bind(glm::ivec2 size) {
     glGenRenderbuffers(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -73,7 +72,7 @@ bool SceneTarget::bind(glm::ivec2 size) {
     return true;
 }
 
-void SceneTarget::present(const PixelRect& from, const PixelRect& to, glm::ivec2 window_size) {
+void SceneTarget::present(const PixelRect& from, const PixelRect& to, glm::ivec2 window_size, bool smooth) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(to.x, to.y, to.w, to.h);
     glDisable(GL_DEPTH_TEST);
@@ -85,6 +84,9 @@ void SceneTarget::present(const PixelRect& from, const PixelRect& to, glm::ivec2
     program_.set("u_view", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(vertex_array_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

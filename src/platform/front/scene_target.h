@@ -22,9 +22,10 @@ public:
     // Binds the target for drawing, made anew when `size` differs from the last one. False, with
     // the window's framebuffer bound, when the driver cannot make one.
     bool bind(glm::ivec2 size);
-    // Stretches `from` (pixels of the target) smoothly onto `to` (pixels of the window's
-    // framebuffer of `window_size`) and leaves the window's framebuffer bound.
-    void present(const PixelRect& from, const PixelRect& to, glm::ivec2 window_size);
+    // Stretches `from` (pixels of the target) onto `to` (pixels of the window's framebuffer of
+    // `window_size`), filtered when `smooth`, else each pixel repeated, and leaves the window's
+    // framebuffer bound.
+    void present(const PixelRect& from, const PixelRect& to, glm::ivec2 window_size, bool smooth);
 
 private:
     void release();
