@@ -1,6 +1,7 @@
 #include "app/render_scale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bc {
 
@@ -34,7 +35,11 @@ void RenderScale::add(double busy_seconds) {
     const float up = std::min(1.0f, scale_ + rule_.step);
     const double growth = (up / scale_) * (up / scale_);
     if (slow > rule_.budget * rule_.slow_share && scale_ > rule_.floor) {
-        change_to(std::max(rule_.floor, scale_ - rule_.step));
+        // The pixels' share of the cost goes with the square of the scale: aim for the scale at
+        // which the slow frames would have room, on the steps' grid, one step down at least.
+        const double aim = scale_ * std::sqrt(rule_.budget * rule_.room_share / slow);
+        const float on_grid = 1.0f - rule_.step * std::ceil(static_cast<float>((1.0 - aim) / rule_.step) - 1e-4f);
+        change_to(std::max(rule_.floor, std::min(on_grid, scale_ - rule_.step)));
     } else if (up > scale_ && slow * growth < rule_.budget * rule_.room_share) {
         change_to(up);
     }

@@ -7,10 +7,11 @@ namespace bc {
 
 // Picks the share of the window's resolution that the 3D view is drawn at from how long frames
 // take to make, as mobile games do. It looks at frames in windows of a few dozen: a window
-// whose slow frames (the 95th percentile) run over the budget steps the scale down; one whose
-// slow frames would still have room at the next scale up (counting the pixels as the whole
-// cost, so the guess errs long) steps it up. The two tests leave a gap between them, so the
-// scale settles instead of swinging, and it never goes below the floor.
+// whose slow frames (the 95th percentile) run over the budget steps the scale down, as far as
+// the pixels' cost says they would have room, one step at least; one whose slow frames would
+// still have room at the next scale up steps it up one step. Both guesses count the pixels as
+// the whole cost, so they err long. The two tests leave a gap between them, so the scale
+// settles instead of swinging, and it never goes below the floor.
 class RenderScale {
 public:
     struct Rule {

@@ -25,6 +25,7 @@
 namespace bc {
 
 namespace {
+
 using Clock = std::chrono::steady_clock;
 
 constexpr float first_step = 1.0f / 60.0f;

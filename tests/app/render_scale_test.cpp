@@ -13,13 +13,13 @@ RenderScale::Rule rule() {
     r.floor = 0.5f;
     r.step = 0.125f;
     r.window = 20;
-    r.settle = 4;
+    r.settle = 0;  // judged on its own below
     return r;
 }
 
-// Feeds one window of frames, after the frames a change leaves to settle.
+// Feeds one window of frames of the same busy time.
 void run_window(RenderScale& scale, double busy) {
-    for (std::size_t i = 0; i < rule().window + rule().settle; ++i) scale.add(busy);
+    for (std::size_t i = 0; i < rule().window; ++i) scale.add(busy);
 }
 
 TEST(RenderScaleTest, StartsSharpAndStaysSoWhileFramesKeepTheBudget) {
@@ -29,10 +29,22 @@ TEST(RenderScaleTest, StartsSharpAndStaysSoWhileFramesKeepTheBudget) {
     EXPECT_EQ(scale.scale(), 1.0f);
 }
 
-TEST(RenderScaleTest, LongFramesStepItDownToTheFloorAndNoFurther) {
+TEST(RenderScaleTest, LongFramesStepItDownAsFarAsThePixelsCostAndNoFurtherThanTheFloor) {
+    struct Case {
+        double busy;  // of the budget, at full scale
+        float expected;
+    };
+    // Room is 0.8 of the budget: 1.0 needs 0.894 -> 0.875; 1.2 needs 0.816 -> 0.75; 3 needs
+    // 0.516 -> 0.5; 9 would need 0.298, below the floor.
+    for (const Case& c : {Case{1.0, 0.875f}, Case{1.2, 0.75f}, Case{3.0, 0.5f}, Case{9.0, 0.5f}}) {
+        RenderScale scale(rule());
+        run_window(scale, budget * c.busy);
+        EXPECT_EQ(scale.scale(), c.expected) << c.busy;
+    }
+    // Slightly over the budget at each scale, it still goes down a step at a time to the floor.
     RenderScale scale(rule());
-    for (const float expected : {0.875f, 0.75f, 0.625f, 0.5f, 0.5f, 0.5f}) {
-        run_window(scale, budget * 1.5);
+    for (const float expected : {0.875f, 0.75f, 0.625f, 0.5f, 0.5f}) {
+        run_window(scale, budget * 0.96);
         EXPECT_EQ(scale.scale(), expected);
     }
 }
@@ -42,8 +54,8 @@ TEST(RenderScaleTest, AFewSlowFramesInAWindowAreNotEnough) {
     // One frame in twenty over the budget is the 95th percentile's share: it stays.
     for (std::size_t i = 0; i < rule().window; ++i) scale.add(i == 7 ? budget * 3 : budget * 0.7);
     EXPECT_EQ(scale.scale(), 1.0f);
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i < 2 ? budget * 3 : budget * 0.7);
-    EXPECT_EQ(scale.scale(), 0.875f);
+    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i < 2 ? budget * 1.1 : budget * 0.7);
+    EXPECT_EQ(scale.scale(), 0.75f);
 }
 
 TEST(RenderScaleTest, RecoversOnlyWithRoomForTheLargerPicture) {
@@ -66,7 +78,7 @@ TEST(RenderScaleTest, RecoversOnlyWithRoomForTheLargerPicture) {
 TEST(RenderScaleTest, HoldsBetweenTheTwoThresholds) {
     // Between the step-down and the step-up tests it neither drops nor climbs: no swinging.
     RenderScale scale(rule());
-    run_window(scale, budget * 1.2);
+    run_window(scale, budget * 1.0);
     ASSERT_EQ(scale.scale(), 0.875f);
     for (int w = 0; w < 10; ++w) run_window(scale, budget * 0.75);
     EXPECT_EQ(scale.scale(), 0.875f);
@@ -81,12 +93,14 @@ TEST(RenderScaleTest, ARestartDropsTheFramesOfTheSceneBefore) {
 }
 
 TEST(RenderScaleTest, FramesRightAfterAChangeAreNotJudged) {
-    RenderScale scale(rule());
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(budget * 2);
+    RenderScale::Rule settling = rule();
+    settling.settle = 4;
+    RenderScale scale(settling);
+    run_window(scale, budget * 1.0);
     ASSERT_EQ(scale.scale(), 0.875f);
     // The settling frames are slow (new buffers) but the window after them is fine.
-    for (std::size_t i = 0; i < rule().settle; ++i) scale.add(budget * 10);
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(budget * 0.8);
+    for (std::size_t i = 0; i < settling.settle; ++i) scale.add(budget * 10);
+    run_window(scale, budget * 0.8);
     EXPECT_EQ(scale.scale(), 0.875f);
 }
 
