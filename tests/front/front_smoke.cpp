@@ -120,6 +120,12 @@ void build_world(World& world) {
     title_text.rect = {10, 10, 400, 40};
     title_text.alignment = TextAnchor::MiddleCenter;
 
+    // Arabic is not in the font atlas at first: drawing it makes the atlas add its glyphs.
+    Object& arabic = world.create("Arabic", &panel);
+    auto& arabic_text = arabic.add<Text>("\u0645\u0631\u062D\u0628\u0627", 20);
+    arabic_text.rect = {300, 180, 100, 40};
+    arabic_text.alignment = TextAnchor::MiddleRight;
+
     Object& slider = world.create("Zoom", &panel);
     auto& zoom = slider.add<Slider>();
     zoom.rect = {20, 70, 380, 30};
