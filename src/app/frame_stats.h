@@ -2,27 +2,54 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace bc {
 
-// The real time of every frame of a run, summed up at its end.
+// The real time of every frame of a run, kept per scene and summed up at its end, so a loading
+// screen cannot hide the rate of the mission after it.
 class FrameStats {
 public:
-    void add(double seconds) { frames_.push_back(seconds); }
-    std::size_t count() const { return frames_.size(); }
-    // In seconds; 0 with no frames.
-    double median() const;
-    // The nearest-rank percentile: the smallest frame time that `percent` of the frames do not exceed.
-    double percentile(double percent) const;
-    double max() const;
-    // "N frames; frame time median .. ms, 99th percentile .. ms, max .. ms"
-    void report(std::ostream& out) const;
+    struct Summary {
+        std::string scene;
+        std::size_t frames = 0;
+        // In seconds: the frame time from one frame's start to the next one's, and the busy
+        // time, the part of it before the wait for the display.
+        double median = 0.0;
+        double p99 = 0.0;
+        double max = 0.0;
+        double busy_median = 0.0;
+        double busy_p99 = 0.0;
+        float min_scale = 1.0f;  // the lowest render scale the scene was drawn at
+    };
+
+    // One frame that drew `scene`.
+    void add(const std::string& scene, double frame_seconds, double busy_seconds, float render_scale = 1.0f);
+    std::size_t count() const;
+    // One summary per scene, in the order the scenes first came.
+    std::vector<Summary> summaries() const;
+    // One line per scene, each after `prefix`: "scene 'NAME': N frames; frame time median .. ms,
+    // 99th percentile .. ms, max .. ms; busy median .. ms, 99th percentile .. ms; render scale
+    // down to .."
+    void report(std::ostream& out, std::string_view prefix = {}) const;
 
 private:
-    std::vector<double> sorted() const;
+    struct Scene {
+        std::string name;
+        std::vector<double> frames;
+        std::vector<double> busy;
+        float min_scale = 1.0f;
+    };
 
-    std::vector<double> frames_;
+    std::vector<Scene> scenes_;
 };
+
+// The median of the values, 0 with none.
+double median(std::vector<double> values);
+// The nearest-rank percentile: the smallest value that `percent` of the values do not exceed;
+// 0 with none.
+double percentile(std::vector<double> values, double percent);
 
 }  // namespace bc

@@ -91,10 +91,13 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
             },
             "WxH"));
     app.add_flag("--fullscreen", o.window.fullscreen, "Fill the screen");
-    app.add_flag("--no-vsync", [&o](std::int64_t) { o.window.vsync = false; }, "Draw frames as fast as possible");
+    app.add_flag("--no-vsync", [&o](std::int64_t) { o.window.vsync = false; },
+                 "Draw frames as fast as possible, not at the display's rate");
     app.add_option("--screenshot", o.window.screenshot, "Save the last frame as a PNG file and quit (needs --frames)")
         ->needs("--frames");
-    app.add_flag("--stats", o.window.stats, "Print the frame count and frame times when the window closes");
+    app.add_flag("--stats", o.window.stats, "Print the frame count and frame times of each scene when the window closes");
+    add_number(app, "--render-scale", o.window.render_scale, 0.5f, 1.0f,
+               "Draw the 3D view at this share of the window's resolution (default: picked from the frame times)");
 
     CLI::App* prefs = app.add_subcommand("prefs", "List, read and write the stored settings");
     prefs->add_option("action", o.prefs_action, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));

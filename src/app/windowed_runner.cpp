@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <thread>
 
+#include "app/frame_pacer.h"
 #include "app/frame_stats.h"
+#include "app/render_scale.h"
+#include "platform/engine/system.h"
 #include "platform/engine/world.h"
 #include "platform/front/imgui_draw.h"
 #include "platform/front/openal_output.h"
@@ -17,6 +20,7 @@
 #include "platform/input/device.h"
 #include "platform/input/input.h"
 #include "platform/media/media.h"
+#include "platform/ui/ui.h"
 
 namespace bc {
 
@@ -24,8 +28,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float max_step = 0.1f;
 constexpr float first_step = 1.0f / 60.0f;
+constexpr double unknown_display_rate = 60.0;
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Sources tell the output of their voices until they are destroyed, which may be after this
 // run, so the world lets go of the device before the device goes.
@@ -38,6 +46,48 @@ public:
 
 private:
     Media& media_;
+};
+
+// The world's turn to draw: the 3D view and the widgets at the frame's drawing, the Gui once
+// on_gui has run, so a frame shows the scene it ran before a scene switch replaces it.
+class WindowDrawing : public System {
+public:
+    explicit WindowDrawing(World&) {}
+    std::function<void()> draw_view;
+    std::function<void()> draw_gui;
+
+    void draw(World&) override {
+        if (draw_view) draw_view();
+    }
+    void end_gui(World&) override {
+        if (draw_gui) draw_gui();
+    }
+};
+
+// Hooks the window's drawing into the world for the run, and out again before the window goes.
+class DrawingHookup {
+public:
+    DrawingHookup(World& world, front::Window& window, front::Renderer& renderer, front::ImGuiDraw& interface,
+                  const float& scale, bool& drew_view) {
+        // The Ui ends its Gui frame before the window draws it, so it takes its turns first.
+        world.system<Ui>();
+        drawing_ = &world.system<WindowDrawing>();
+        drawing_->draw_view = [&world, &window, &renderer, &interface, &scale, &drew_view] {
+            interface.begin(world);
+            const glm::ivec2 size = window.drawable_size();
+            drew_view = renderer.draw(world, {size, interface.visible_area(), scale});
+        };
+        drawing_->draw_gui = [&world, &interface] { interface.finish(world); };
+    }
+    ~DrawingHookup() {
+        drawing_->draw_view = nullptr;
+        drawing_->draw_gui = nullptr;
+    }
+    DrawingHookup(const DrawingHookup&) = delete;
+    DrawingHookup& operator=(const DrawingHookup&) = delete;
+
+private:
+    WindowDrawing* drawing_;
 };
 
 // False once the window asks to close.
@@ -62,6 +112,19 @@ bool save_frame(const std::string& file, const front::Window& window, std::ostre
     return false;
 }
 
+double display_rate(const front::Window& window) {
+    const int rate = window.refresh_rate();
+    return rate > 0 ? rate : unknown_display_rate;
+}
+
+// Sleeps until the pacer lets the next frame start.
+void wait_for_next_frame(FramePacer& pacer, Clock::time_point frame_start) {
+    const Clock::time_point wake = pacer.wake_time(frame_start);
+    if (wake <= Clock::now()) return;
+    std::this_thread::sleep_until(wake);
+    pacer.woke(wake, Clock::now());
+}
+
 int play(World& world, const WindowOptions& options, std::ostream& err, const FrameHooks& hooks) {
     front::Window window({options.width, options.height, options.fullscreen, options.vsync, "Brindlecrest"});
     front::Renderer renderer;
@@ -71,7 +134,17 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
     Media& media = world.system<Media>();
     Input& input = world.system<Input>();
     Device& device = world.system<Device>();
-    const AudioHookup hookup(media, audio);
+    const AudioHookup audio_hookup(media, audio);
+    const double rate = display_rate(window);
+    FramePacer pacer(options.vsync ? rate : 0.0);
+    RenderScale::Rule rule;
+    rule.budget = 1.0 / rate;
+    RenderScale adaptive(rule);
+    // A run at a fixed step records the same frames on any machine, so its scale is fixed too.
+    const bool adapts = options.render_scale <= 0.0f && options.fixed_step <= 0.0f;
+    float scale = options.render_scale > 0.0f ? options.render_scale : 1.0f;
+    bool drew_view = false;
+    const DrawingHookup drawing_hookup(world, window, renderer, interface, scale, drew_view);
     tell_device(device, window);
     if (hooks.start) hooks.start();
 
@@ -79,16 +152,18 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
     int status = 0;
     float step = first_step;
     bool shot = false;
+    Clock::time_point frame_start = Clock::now();
     for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
-        const Clock::time_point frame_start = Clock::now();
         if (!poll_events(sdl_input, input, window)) break;
         tell_device(device, window);
         if (hooks.before_step) hooks.before_step();
-        world.step(options.fixed_step > 0.0f ? options.fixed_step : std::min(step, max_step));
+        // The frame draws the scene it starts in; a switch comes at its end.
+        const std::string scene = world.scene_name();
+        const float drawn_scale = scale;
+        drew_view = false;
+        world.step(options.fixed_step > 0.0f ? options.fixed_step : step);
         if (hooks.after_step) hooks.after_step();
         audio.update(media);
-        renderer.draw(world, window.drawable_size());
-        interface.draw(world);
         if (frame == options.frames && !options.screenshot.empty()) {
             shot = true;
             if (!save_frame(options.screenshot, window, err)) status = 1;
@@ -98,9 +173,22 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
             if (!file.empty() && !save_frame(file, window, err)) status = 1;
         }
         window.swap();
-        const double seconds = std::chrono::duration<double>(Clock::now() - frame_start).count();
-        stats.add(seconds);
+        const double busy = seconds_between(frame_start, Clock::now());
+        // Only frames with a 3D view tell what the view costs; a scene's loading frames do not.
+        if (adapts) {
+            if (world.scene_name() != scene) {
+                adaptive.restart();
+            } else if (drew_view) {
+                adaptive.add(busy);
+            }
+            scale = adaptive.scale();
+        }
+        wait_for_next_frame(pacer, frame_start);
+        const Clock::time_point next_start = Clock::now();
+        const double seconds = seconds_between(frame_start, next_start);
+        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f);
         step = static_cast<float>(seconds);
+        frame_start = next_start;
         if (hooks.finished && hooks.finished()) break;
     }
     if (!options.screenshot.empty() && !shot) {
@@ -108,10 +196,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
             << " frames\n";
         status = 1;
     }
-    if (options.stats) {
-        err << "brindlecrest: ";
-        stats.report(err);
-    }
+    if (options.stats) stats.report(err, "brindlecrest: ");
     return status;
 }
 

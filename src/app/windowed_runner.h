@@ -23,12 +23,14 @@ struct FrameHooks {
 };
 
 // Plays `world` in a window until the window is closed or the frame limit is reached: each
-// frame polls the window's events into the input, steps the world by the real time of the
-// frame before (at most 0.1 s, so a stall does not throw the game far ahead) or by the fixed
-// step the options give, draws the scene
-// and then the interface, and shows it. With a screenshot file, frame N of --frames N is saved
-// as a PNG before it is shown. Returns the exit code; problems go to `err`.
-// A build without a window says so and returns 2.
+// frame polls the window's events into the input and steps the world by the real time of the
+// frame before (or by the fixed step the options give). The world draws its frame in the
+// window in its own frame order: the 3D view and the widgets at its drawing, the Gui after
+// on_gui, both before a scene switch. The frame is then shown, and the run waits until the
+// display's next frame is due unless vsync is off. With a screenshot file, frame N of
+// --frames N is saved as a PNG before it is shown. The 3D view is drawn at the render scale
+// the options fix, or at one picked from the frame times. Returns the exit code; problems go
+// to `err`. A build without a window says so and returns 2.
 int run_windowed(World& world, const WindowOptions& options, std::ostream& err, const FrameHooks& hooks = {});
 
 }  // namespace bc

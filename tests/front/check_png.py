@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the window: a valid PNG (every chunk's CRC, the zlib stream's
 Adler-32) of the expected size that shows a scene rather than one flat colour, and on request
-sky above and ground below (sky-ground) or black in every corner, as the scope's mask makes it
-(black-corners)."""
+sky above and ground below (sky-ground), black in every corner, as the scope's mask makes it
+(black-corners), the 3D view reaching every corner, none of them black (view-corners), or
+image data stored in less than half its raw size (compressed)."""
 
 import struct
 import sys
@@ -63,8 +64,9 @@ def unfilter(raw, width, height, channels):
 
 def main():
     checks = sys.argv[4:]
-    if len(sys.argv) < 4 or any(c not in ("sky-ground", "black-corners") for c in checks):
-        fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners]")
+    known = ("sky-ground", "black-corners", "view-corners", "compressed")
+    if len(sys.argv) < 4 or any(c not in known for c in checks):
+        fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [compressed]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -89,6 +91,8 @@ def main():
         fail(f"image data does not inflate: {e}")
     if len(raw) != height * (1 + width * channels):
         fail("image data has the wrong length")
+    if "compressed" in checks and len(idat) * 2 > len(raw):
+        fail(f"image data of {len(idat)} bytes for {len(raw)} raw: not compressed")
     rows = unfilter(raw, width, height, channels)
 
     def pixel(x, y):
@@ -105,6 +109,10 @@ def main():
         ground = pixel(width // 2, height - 5)
         if not (ground[1] > ground[0] and ground[1] > ground[2]):
             fail(f"bottom middle {ground} is not green ground")
+    if "view-corners" in checks:
+        for x, y in ((2, 2), (width - 3, 2), (2, height - 3), (width - 3, height - 3)):
+            if max(pixel(x, y)) <= 24:
+                fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}: the view does not reach the corner")
     if "black-corners" in checks:
         # A block of pixels in each corner, as the scope's mask must cover them.
         for cx, cy in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):

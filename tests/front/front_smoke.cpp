@@ -1,6 +1,7 @@
 // A tiny windowed program for the window smoke test: one scene with a camera, a lit cube on
 // a ground, a see-through pane, a burst of particles and every kind of widget and Gui call,
 // run for a number of frames with a screenshot of the last one, with a looping hum playing.
+// A third argument fixes the share of the window's resolution the 3D view is drawn at.
 
 #include <cmath>
 #include <cstdlib>
@@ -119,6 +120,12 @@ void build_world(World& world) {
     title_text.rect = {10, 10, 400, 40};
     title_text.alignment = TextAnchor::MiddleCenter;
 
+    // Arabic is not in the font atlas at first: drawing it makes the atlas add its glyphs.
+    Object& arabic = world.create("Arabic", &panel);
+    auto& arabic_text = arabic.add<Text>("\u0645\u0631\u062D\u0628\u0627", 20);
+    arabic_text.rect = {300, 180, 100, 40};
+    arabic_text.alignment = TextAnchor::MiddleRight;
+
     Object& slider = world.create("Zoom", &panel);
     auto& zoom = slider.add<Slider>();
     zoom.rect = {20, 70, 380, 30};
@@ -181,8 +188,8 @@ void build_world(World& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: front_smoke SCREENSHOT.png FRAMES\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: front_smoke SCREENSHOT.png FRAMES [RENDER_SCALE]\n";
         return 2;
     }
     World world(7);
@@ -192,6 +199,7 @@ int main(int argc, char** argv) {
     options.frames = std::atol(argv[2]);
     options.vsync = false;
     options.stats = true;
+    if (argc == 4) options.render_scale = std::strtof(argv[3], nullptr);
     FrameHooks hooks;
     hooks.start = [&world] { world.load_scene_now("smoke"); };
     return run_windowed(world, options, std::cerr, hooks);

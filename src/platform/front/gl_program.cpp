@@ -77,6 +77,9 @@ void GlProgram::set(const char* name, float value) { glUniform1f(location(name),
 void GlProgram::set(const char* name, int value) { glUniform1i(location(name), value); }
 void GlProgram::set(const char* name, const Vec3& value) { glUniform3fv(location(name), 1, glm::value_ptr(value)); }
 void GlProgram::set(const char* name, const Vec4& value) { glUniform4fv(location(name), 1, glm::value_ptr(value)); }
+void GlProgram::set(const char* name, const glm::mat3& value) {
+    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
 void GlProgram::set(const char* name, const Mat4& value) {
     glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
 }

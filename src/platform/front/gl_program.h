@@ -23,6 +23,7 @@ public:
     void set(const char* name, int value);
     void set(const char* name, const Vec3& value);
     void set(const char* name, const Vec4& value);
+    void set(const char* name, const glm::mat3& value);
     void set(const char* name, const Mat4& value);
 
 private:

@@ -1,6 +1,5 @@
 #include "platform/front/imgui_draw.h"
 
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/front/text_block.h"
+#include "platform/front/uncovered_area.h"
 #include "platform/front/window.h"
 #include "platform/input/device.h"
 #include "platform/ui/button.h"
@@ -104,7 +104,7 @@ ImVec2 ImGuiDraw::Frame::to_window(Vec2 design_point) const {
     return {s.x, window_height - s.y};
 }
 
-ImGuiDraw::ImGuiDraw(Window& window, std::ostream& err) {
+ImGuiDraw::Context::Context() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -113,47 +113,74 @@ ImGuiDraw::ImGuiDraw(Window& window, std::ostream& err) {
     // ImGui only draws here; the game reads the mouse through its own input, so ImGui must not
     // change the cursor either.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    fonts_ = std::make_unique<FontSet>(err);
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.gl_context()) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        ImGui::DestroyContext();
+    // Lines are drawn as shapes with soft edges, not from the font atlas, so that untextured
+    // drawing can hold them.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
+}
+
+ImGuiDraw::Context::~Context() { ImGui::DestroyContext(); }
+
+ImGuiDraw::ImGuiDraw(Window& window, std::ostream& err) : window_(window), fonts_(err) {
+    renderer_.upload_fonts(*ImGui::GetIO().Fonts);
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.gl_context())) {
         throw std::runtime_error("cannot start the interface drawing");
     }
 }
 
-ImGuiDraw::~ImGuiDraw() {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-}
+ImGuiDraw::~ImGuiDraw() { ImGui_ImplSDL2_Shutdown(); }
 
-ImTextureID ImGuiDraw::white_texture() const { return ImGui::GetIO().Fonts->TexID; }
-
-void ImGuiDraw::draw(World& world) {
+void ImGuiDraw::begin(World& world) {
     textures_.collect();
-    ImGui_ImplOpenGL3_NewFrame();
+    if (fonts_.rebuild()) renderer_.upload_fonts(*ImGui::GetIO().Fonts);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
 
     Ui& ui = world.system<Ui>();
     const Frame frame{&ui, static_cast<float>(world.system<Device>().screen_height), ui.scale()};
     ImDrawList& back = *ImGui::GetBackgroundDrawList();
+    // Shapes draw untextured; text and pictures push their own textures.
+    back.PushTextureID(ImGuiRenderer::plain());
     open_dropdowns_.clear();
+    covers_.clear();
     for (const PlacedWidget& placed : ui.layout()) draw_widget(back, frame, placed);
     // An open dropdown's list lies over every widget.
     for (const Dropdown* dropdown : open_dropdowns_) draw_dropdown_list(back, frame, *dropdown);
-    ImDrawList& front = *ImGui::GetForegroundDrawList();
-    for (const GuiItem& item : ui.gui().items()) draw_gui_item(front, frame, item);
+    back.PopTextureID();
+    const glm::ivec2 size = window_.drawable_size();
+    visible_ = uncovered_area({0, 0, size.x, size.y}, covers_);
+}
 
+void ImGuiDraw::finish(World& world) {
+    Ui& ui = world.system<Ui>();
+    const Frame frame{&ui, static_cast<float>(world.system<Device>().screen_height), ui.scale()};
+    ImDrawList& front = *ImGui::GetForegroundDrawList();
+    front.PushTextureID(ImGuiRenderer::plain());
+    for (const GuiItem& item : ui.gui().items()) draw_gui_item(front, frame, item);
+    front.PopTextureID();
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    renderer_.render(*ImGui::GetDrawData());
+}
+
+void ImGuiDraw::note_cover(const ImVec2& min, const ImVec2& max) {
+    // Window points to framebuffer pixels, with y turned to count from the bottom.
+    const glm::ivec2 window = window_.size();
+    const glm::ivec2 pixels = window_.drawable_size();
+    if (window.x <= 0 || window.y <= 0) return;
+    const float sx = static_cast<float>(pixels.x) / static_cast<float>(window.x);
+    const float sy = static_cast<float>(pixels.y) / static_cast<float>(window.y);
+    // Rounded inwards, so a cover never hides a pixel it only partly covers.
+    const int left = static_cast<int>(std::ceil(min.x * sx));
+    const int right = static_cast<int>(std::floor(max.x * sx));
+    const int bottom = static_cast<int>(std::ceil(static_cast<float>(pixels.y) - max.y * sy));
+    const int top = static_cast<int>(std::floor(static_cast<float>(pixels.y) - min.y * sy));
+    covers_.push_back({left, bottom, right - left, top - bottom});
 }
 
 void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWidget& placed) {
     if (placed.clip) list.PushClipRect(frame.min(*placed.clip), frame.max(*placed.clip), true);
     const Widget& w = *placed.widget;
     if (const auto* image = dynamic_cast<const Image*>(&w)) {
-        draw_image(list, frame, *image, placed.rect);
+        draw_image(list, frame, *image, placed.rect, placed.clip.has_value());
     } else if (const auto* button = dynamic_cast<const Button*>(&w)) {
         draw_button(list, frame, *button, placed.rect);
     } else if (const auto* text = dynamic_cast<const Text*>(&w)) {
@@ -163,53 +190,82 @@ void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWi
     } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&w)) {
         draw_dropdown(list, frame, *dropdown, placed.rect);
     } else if (dynamic_cast<const ScrollView*>(&w)) {
-        draw_panel(list, frame, w.colour, placed.rect);
+        draw_panel(list, frame, w.colour, placed.rect, placed.clip.has_value());
     }
     if (placed.clip) list.PopClipRect();
 }
 
-void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& image, const Rect& rect) {
+void ImGuiDraw::draw_image(ImDrawList& list, const Frame& frame, const Image& image, const Rect& rect, bool clipped) {
     Colour colour = image.colour;
     if (const Button* button = image.object().get<Button>(); button && button->visible()) colour *= button->state_tint();
     if (colour.a <= 0.0f) return;
-    const GLuint picture = textures_.get(image.picture);
+    const PictureTexture* picture = textures_.get(image.picture);
     const float amount = image.fill_amount();
     if (!picture && image.fill_method != FillMethod::Radial360) {
         // A plain image is a panel or a bar: rounded, and cut short from the right when filled.
         Rect shown = rect;
         if (image.fill_method == FillMethod::Horizontal) shown.w *= amount;
-        if (shown.w > 0.0f) draw_panel(list, frame, colour, shown);
+        if (shown.w > 0.0f) draw_panel(list, frame, colour, shown, clipped);
         return;
     }
-    const ImTextureID texture = picture ? texture_id(picture) : white_texture();
-    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
-    const ImVec2 uv_min = picture ? ImVec2(0.0f, 0.0f) : white;
-    const ImVec2 uv_max = picture ? ImVec2(1.0f, 1.0f) : white;
+    const ImTextureID texture = picture ? texture_id(picture->texture) : ImGuiRenderer::plain();
     ImVec2 min = frame.min(rect);
     ImVec2 max = frame.max(rect);
     const ImU32 c = to_u32(colour);
     switch (image.fill_method) {
         case FillMethod::None:
-            draw_turned(list, texture, min, max, screen_turn(image), c);
+            if (const float turn = screen_turn(image); std::abs(turn) >= 1e-4f) {
+                draw_turned(list, texture, min, max, turn, c);
+            } else {
+                draw_tiled(list, *image.picture, *picture, min, max, colour);
+            }
             break;
         case FillMethod::Horizontal:
             if (amount <= 0.0f) break;
             max.x = min.x + (max.x - min.x) * amount;
-            list.AddImage(texture, min, max, uv_min, ImVec2(uv_min.x + (uv_max.x - uv_min.x) * amount, uv_max.y), c);
+            list.AddImage(texture, min, max, {0.0f, 0.0f}, {amount, 1.0f}, c);
             break;
         case FillMethod::Radial360:
             list.PushTextureID(texture);
-            radial_fill(list, min, max, uv_min, uv_max, amount, c);
+            radial_fill(list, min, max, {0.0f, 0.0f}, {1.0f, 1.0f}, amount, c);
             list.PopTextureID();
             break;
     }
 }
 
-void ImGuiDraw::draw_turned(ImDrawList& list, ImTextureID texture, ImVec2 min, ImVec2 max, float turn, ImU32 colour) {
-    if (std::abs(turn) < 1e-4f) {
-        list.AddImage(texture, min, max, {0, 0}, {1, 1}, colour);
-        return;
+void ImGuiDraw::draw_tiled(ImDrawList& list, const Picture& picture, const PictureTexture& texture, ImVec2 min,
+                           ImVec2 max, const Vec4& tint) {
+    const float sx = (max.x - min.x) / static_cast<float>(picture.width());
+    const float sy = (max.y - min.y) / static_cast<float>(picture.height());
+    const auto corners = [&](const PictureTiles::Run& run) {
+        return std::pair{ImVec2(min.x + static_cast<float>(run.x) * sx, min.y + static_cast<float>(run.y) * sy),
+                         ImVec2(min.x + static_cast<float>(run.x + run.w) * sx, min.y + static_cast<float>(run.y + run.h) * sy)};
+    };
+    // The runs never overlap, so all the plain ones go in one draw and the sampled ones in another.
+    list.PushTextureID(ImGuiRenderer::plain());
+    for (const PictureTiles::Run& run : texture.tiles.runs) {
+        if (run.kind != PictureTiles::Kind::Solid) continue;
+        const auto [a, b] = corners(run);
+        const Vec4 own{run.rgba[0] / 255.0f, run.rgba[1] / 255.0f, run.rgba[2] / 255.0f, run.rgba[3] / 255.0f};
+        list.AddRectFilled(a, b, to_u32(own * tint));
     }
+    list.PopTextureID();
+    list.PushTextureID(texture_id(texture.texture));
+    const ImU32 colour = to_u32(tint);
+    for (const PictureTiles::Run& run : texture.tiles.runs) {
+        if (run.kind != PictureTiles::Kind::Mixed) continue;
+        const auto [a, b] = corners(run);
+        const ImVec2 uv_a{static_cast<float>(run.x) / static_cast<float>(picture.width()),
+                          static_cast<float>(run.y) / static_cast<float>(picture.height())};
+        const ImVec2 uv_b{static_cast<float>(run.x + run.w) / static_cast<float>(picture.width()),
+                          static_cast<float>(run.y + run.h) / static_cast<float>(picture.height())};
+        list.PrimReserve(6, 4);
+        list.PrimRectUV(a, b, uv_a, uv_b, colour);
+    }
+    list.PopTextureID();
+}
+
+void ImGuiDraw::draw_turned(ImDrawList& list, ImTextureID texture, ImVec2 min, ImVec2 max, float turn, ImU32 colour) {
     // Counter-clockwise on the screen, whose y runs down.
     const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     const float c = std::cos(turn);
@@ -223,7 +279,7 @@ void ImGuiDraw::draw_turned(ImDrawList& list, ImTextureID texture, ImVec2 min, I
                       {0, 0}, {1, 0}, {1, 1}, {0, 1}, colour);
 }
 
-void ImGuiDraw::draw_panel(ImDrawList& list, const Frame& frame, const Vec4& colour, const Rect& rect) {
+void ImGuiDraw::draw_panel(ImDrawList& list, const Frame& frame, const Vec4& colour, const Rect& rect, bool clipped) {
     if (colour.a <= 0.0f) return;
     const ImVec2 min = frame.min(rect);
     const ImVec2 max = frame.max(rect);
@@ -232,6 +288,7 @@ void ImGuiDraw::draw_panel(ImDrawList& list, const Frame& frame, const Vec4& col
     const bool floating =
         rect.x > 0.0f && rect.y > 0.0f && rect.x + rect.w < Ui::design_width && rect.y + rect.h < Ui::design_height;
     list.AddRectFilled(min, max, to_u32(colour), floating ? corner_radius(min, max, frame.scale, 10.0f) : 0.0f);
+    if (!floating && !clipped && colour.a >= 1.0f) note_cover(min, max);
 }
 
 void ImGuiDraw::draw_button(ImDrawList& list, const Frame& frame, const Button& button, const Rect& rect) {
@@ -265,7 +322,8 @@ void ImGuiDraw::draw_text(ImDrawList& list, const Frame& frame, const Text& text
 void ImGuiDraw::draw_label(ImDrawList& list, const Frame& frame, std::string_view text, float design_size,
                            const Rect& rect, TextAnchor anchor, const Vec4& colour) {
     const float pixels = design_size * frame.scale;
-    draw_text_block(list, *fonts_->pick(pixels), pixels, text, frame.min(rect), frame.max(rect), anchor, to_u32(colour),
+    fonts_.note(text);
+    draw_text_block(list, *fonts_.pick(pixels), pixels, text, frame.min(rect), frame.max(rect), anchor, to_u32(colour),
                     outline_for(colour));
 }
 
@@ -334,8 +392,8 @@ void ImGuiDraw::draw_dropdown_list(ImDrawList& list, const Frame& frame, const D
 }
 
 void ImGuiDraw::draw_picture(ImDrawList& list, const std::shared_ptr<Picture>& picture, ImVec2 min, ImVec2 max,
-                             ImU32 colour) {
-    if (const GLuint texture = textures_.get(picture)) list.AddImage(texture_id(texture), min, max, {0, 0}, {1, 1}, colour);
+                             const Vec4& tint) {
+    if (const PictureTexture* texture = textures_.get(picture)) draw_tiled(list, *picture, *texture, min, max, tint);
 }
 
 void ImGuiDraw::draw_gui_item(ImDrawList& list, const Frame& frame, const GuiItem& item) {
@@ -351,7 +409,7 @@ void ImGuiDraw::draw_gui_item(ImDrawList& list, const Frame& frame, const GuiIte
             list.AddRect(min, max, to_u32(Vec4(0.6f, 0.6f, 0.65f, 0.9f) * tint), rounding);
             if (item.picture) {
                 const float pad = 4.0f * frame.scale;
-                draw_picture(list, item.picture, {min.x + pad, min.y + pad}, {max.x - pad, max.y - pad}, to_u32(tint));
+                draw_picture(list, item.picture, {min.x + pad, min.y + pad}, {max.x - pad, max.y - pad}, tint);
             }
             draw_label(list, frame, item.label, gui_font_size, item.rect, TextAnchor::MiddleCenter, tint);
             break;
@@ -366,7 +424,7 @@ void ImGuiDraw::draw_gui_item(ImDrawList& list, const Frame& frame, const GuiIte
             break;
         }
         case GuiKind::Texture:
-            draw_picture(list, item.picture, min, max, to_u32(tint));
+            draw_picture(list, item.picture, min, max, tint);
             break;
     }
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/front/closed_surface.h"
+#include "platform/media/bounds.h"
 #include "platform/media/mesh.h"
 
 namespace bc {
@@ -14,17 +16,18 @@ class Log;
 
 namespace bc::front {
 
-// A mesh as the GPU holds it: interleaved position, normal and colour, and its triangles.
+// A mesh as the GPU holds it: interleaved position, normal, colour and whether the normal is
+// the face's own (for triangles without normals), and its triangles.
 struct GpuMesh {
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
     GLuint index_buffer = 0;
     GLsizei index_count = 0;
-    // Without normals the shader lights each triangle by its own face.
-    bool has_normals = false;
-    // The centre of the mesh's box in its own space, kept so drawing can sort by distance
-    // without walking the vertices each frame.
-    Vec3 local_centre{0.0f};
+    // The mesh's box in its own space, kept so drawing can sort by distance and tell whether
+    // the eye is inside without walking the vertices each frame.
+    Bounds local_bounds;
+    // A closed mesh seen from outside need not draw its back faces.
+    SurfaceFacing facing = SurfaceFacing::Open;
 };
 
 // Uploads each mesh once (making a generated mesh's triangles first) and again whenever its

@@ -74,7 +74,7 @@ void ParticlePass::draw(const std::vector<ParticleEffect*>& effects, const Camer
     const Vec3 eye = camera.transform().position();
     quads_.clear();
     for (const ParticleEffect* effect : effects) {
-        if (effect) collect(*effect, eye, quads_);
+        if (effect && camera.draws_layer(effect->object().layer())) collect(*effect, eye, quads_);
     }
     if (quads_.empty()) return;
     std::sort(quads_.begin(), quads_.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });

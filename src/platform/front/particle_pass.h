@@ -11,8 +11,8 @@ class ParticleEffect;
 
 namespace bc::front {
 
-// Every live particle as a soft round quad facing the camera, farthest first, blended over
-// the scene without hiding what lies behind it.
+// Every live particle of the layers a camera draws as a soft round quad facing it, farthest
+// first, blended over the scene without hiding what lies behind it.
 class ParticlePass {
 public:
     ParticlePass();

@@ -6,6 +6,8 @@
 #include "platform/front/gl_program.h"
 #include "platform/front/mesh_cache.h"
 #include "platform/front/particle_pass.h"
+#include "platform/front/pixel_rect.h"
+#include "platform/front/scene_target.h"
 #include "platform/front/sky_pass.h"
 
 namespace bc {
@@ -17,16 +19,27 @@ class World;
 
 namespace bc::front {
 
+// Where the 3D view of one frame goes: the window's framebuffer, the part of it the interface
+// leaves visible, and the share of the window's resolution the view is drawn at.
+struct ViewArea {
+    glm::ivec2 framebuffer_size{0};
+    PixelRect visible;
+    float scale = 1.0f;
+};
+
 // Draws the 3D scene with OpenGL: each enabled camera in depth order, from the last one that
 // clears the colour, clears as its flags say and draws the layers of its culling mask: the
 // opaque meshes nearest first, the sky behind them for Skybox cameras, then the see-through
 // ones farthest first, then the particles. Meshes are lit by the sun and the ambient light and
-// fade into the fog as RenderSettings say. Needs the window's context current.
+// fade into the fog as RenderSettings say, worked out at their vertices. Only the visible part
+// is drawn; below full scale it is drawn offscreen and stretched onto the window. Needs the
+// window's context current; leaves the window's framebuffer bound.
 class Renderer {
 public:
     Renderer();
 
-    void draw(World& world, glm::ivec2 framebuffer_size);
+    // True when a camera drew into the view.
+    bool draw(World& world, const ViewArea& area);
 
 private:
     struct Item {
@@ -35,16 +48,37 @@ private:
         Vec4 color;
         bool unlit;
         float distance;
+        // 0: both faces drawn; else the winding that faces the eye (GL_CW or GL_CCW).
+        GLenum front_face;
     };
 
-    void draw_camera(World& world, const Camera& camera, Media& media);
+    // Where a camera draws: the buffer's size and the part of it that shows; a camera that
+    // clears only its depth may clear just where its meshes land.
+    struct Target {
+        glm::ivec2 size;
+        PixelRect drawn;
+        bool may_bound_clear;
+    };
+
+    // The cameras that show in the picture, in drawing order.
+    std::vector<const Camera*> shown_cameras(Media& media) const;
+    // Binds where the view is drawn and returns the scale it is drawn at there.
+    float bind_target(const ViewArea& area);
+    void draw_camera(World& world, const Camera& camera, Media& media, const Target& target);
+    static bool draws_particles(Media& media, const Camera& camera);
+    // The part of the target the collected items can cover, or nothing without items.
+    PixelRect items_area(const Mat4& view_projection, const Target& target) const;
     void collect(World& world, const Media& media, const Camera& camera);
     void draw_items(const std::vector<Item>& items);
+    // Which faces of the item to draw: only the front ones of a closed mesh seen from outside.
+    static GLenum front_face(const GpuMesh& mesh, const Mat4& model, const Camera& camera);
 
     GlProgram mesh_program_;
     SkyPass sky_;
     ParticlePass particles_;
     MeshCache meshes_;
+    SceneTarget target_;
+    bool target_usable_ = true;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
 };

@@ -59,6 +59,8 @@ void draw_text_block(ImDrawList& list, const ImFont& font, float pixel_size, std
         if (newline == end) break;
         s = newline + 1;
     }
+    // Glyphs come from the font's atlas, whatever the list draws with around the text.
+    list.PushTextureID(font.ContainerAtlas->TexID);
     const ImVec2 share = anchor_share(anchor);
     const float block_height = pixel_size * static_cast<float>(lines.size());
     float y = box_min.y + (box_max.y - box_min.y - block_height) * share.y;
@@ -69,8 +71,9 @@ void draw_text_block(ImDrawList& list, const ImFont& font, float pixel_size, std
         const float x = box_min.x + (width - line.width) * share.x;
         if (line.begin != line.end) {
             if (outlined) {
-                for (const ImVec2 d : {ImVec2(-1, 0), ImVec2(1, 0), ImVec2(0, -1), ImVec2(0, 1), ImVec2(-0.7f, -0.7f),
-                                       ImVec2(0.7f, -0.7f), ImVec2(-0.7f, 0.7f), ImVec2(0.7f, 0.7f)}) {
+                // Four diagonal copies reach the ring on every side; the software renderer pays
+                // for each copy of every glyph.
+                for (const ImVec2 d : {ImVec2(-1, -1), ImVec2(1, -1), ImVec2(-1, 1), ImVec2(1, 1)}) {
                     list.AddText(&font, pixel_size, ImVec2(x + d.x * ring, y + d.y * ring), outline, line.begin,
                                  line.end);
                 }
@@ -79,6 +82,7 @@ void draw_text_block(ImDrawList& list, const ImFont& font, float pixel_size, std
         }
         y += pixel_size;
     }
+    list.PopTextureID();
 }
 
 }  // namespace bc::front

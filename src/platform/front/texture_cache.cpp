@@ -3,17 +3,18 @@
 namespace bc::front {
 
 TextureCache::~TextureCache() {
-    for (auto& [picture, entry] : entries_) glDeleteTextures(1, &entry.texture);
+    for (auto& [picture, entry] : entries_) glDeleteTextures(1, &entry.picture.texture);
 }
 
-GLuint TextureCache::get(const std::shared_ptr<Picture>& picture) {
-    if (!picture || picture->width() <= 0 || picture->height() <= 0) return 0;
+const PictureTexture* TextureCache::get(const std::shared_ptr<Picture>& picture) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) return nullptr;
     Entry& entry = entries_[picture.get()];
-    if (!entry.owner.expired()) return entry.texture;
-    glDeleteTextures(1, &entry.texture);
+    if (!entry.owner.expired()) return &entry.picture;
+    glDeleteTextures(1, &entry.picture.texture);
     entry.owner = picture;
-    glGenTextures(1, &entry.texture);
-    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    entry.picture.tiles = tile_picture(*picture, tile_cell);
+    glGenTextures(1, &entry.picture.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.picture.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -23,13 +24,13 @@ GLuint TextureCache::get(const std::shared_ptr<Picture>& picture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  picture->rgba().data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    return entry.texture;
+    return &entry.picture;
 }
 
 void TextureCache::collect() {
     std::erase_if(entries_, [](auto& item) {
         if (!item.second.owner.expired()) return false;
-        glDeleteTextures(1, &item.second.texture);
+        glDeleteTextures(1, &item.second.picture.texture);
         return true;
     });
 }

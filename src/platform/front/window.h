@@ -31,6 +31,8 @@ public:
     glm::ivec2 size() const;
     // In framebuffer pixels, for the viewport and screenshots (larger on high-density screens).
     glm::ivec2 drawable_size() const;
+    // Frames a second of the display the window is on; 0 when the display does not say.
+    int refresh_rate() const;
     void swap();
 
 private:
