@@ -71,16 +71,26 @@ void AutoplayBot::choose_target(World& world, const Vec3& eye, const Vec3& forwa
         // The aim point is off the centre, inside a disc that shrinks as the skill grows.
         const float reach = aim.ring_radius * 1.4f * (1.0f - skill_) * std::sqrt(random_.value());
         const float turn = random_.range(0.0f, 6.2831853f);
-        const Transform& t = board->transform();
-        aim.point = centre + (t.right() * std::cos(turn) + t.up() * std::sin(turn)) * reach;
+        aim.center = head->ref();
+        aim.offset = Vec2(std::cos(turn), std::sin(turn)) * reach;
         aim_ = aim;
     }
+}
+
+std::optional<Vec3> AutoplayBot::aim_point(const Aim& aim) {
+    const Object* board = aim.board.get();
+    const Object* center = aim.center.get();
+    if (!board || !center) return std::nullopt;
+    const Transform& t = board->transform();
+    return center->transform().position() + t.right() * aim.offset.x + t.up() * aim.offset.y;
 }
 
 void AutoplayBot::steer(World& world, const Vec3& eye, const Vec3& forward, float fov) {
     // Steers on what the camera shows, sway and kick included, a fraction of the error a frame:
     // the look control smooths the drag, so a hand that chased the whole error would overshoot.
-    const Vec3 d = glm::normalize(aim_->point - eye);
+    const std::optional<Vec3> point = aim_point(*aim_);
+    if (!point) return;
+    const Vec3 d = glm::normalize(*point - eye);
     const float yaw_error = math::delta_angle(glm::degrees(std::atan2(forward.x, forward.z)),
                                               glm::degrees(std::atan2(d.x, d.z)));
     const float pitch_error = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))) -
@@ -109,14 +119,15 @@ void AutoplayBot::steer(World& world, const Vec3& eye, const Vec3& forward, floa
 
 bool AutoplayBot::cross_hair_on_aim(const Camera& camera, float tolerance) {
     Object* board = aim_->board.get();
-    if (!board) return false;
+    const std::optional<Vec3> point = aim_point(*aim_);
+    if (!board || !point) return false;
     const Vec3 origin = camera.transform().position();
     const Vec3 dir = camera.transform().forward();
     const Vec3 normal = board->transform().forward();
     const float facing = glm::dot(dir, normal);
     if (std::abs(facing) < 1e-4f) return false;
-    const float along = glm::dot(aim_->point - origin, normal) / facing;
-    return along > 0.0f && glm::length(origin + dir * along - aim_->point) <= tolerance;
+    const float along = glm::dot(*point - origin, normal) / facing;
+    return along > 0.0f && glm::length(origin + dir * along - *point) <= tolerance;
 }
 
 void AutoplayBot::drive(World& world) {
@@ -144,13 +155,13 @@ void AutoplayBot::drive(World& world) {
         return;
     }
     const Vec3 eye = camera->transform().position();
-    if (!aim_ || !aim_->board) choose_target(world, eye, camera->transform().forward());
+    if (!aim_ || !aim_point(*aim_)) choose_target(world, eye, camera->transform().forward());
     if (!aim_) {
         lift_finger(world);
         return;
     }
     steer(world, eye, camera->transform().forward(), camera->field_of_view);
-    const float off = math::angle(camera->transform().forward(), aim_->point - eye);
+    const float off = math::angle(camera->transform().forward(), *aim_point(*aim_) - eye);
     if (!Gun::Zooming) {
         if (off < 3.0f && gun_ready(world, *gun) && press_if_shown(world, "zoom_btn")) next_action_ = now + press_pause;
         return;

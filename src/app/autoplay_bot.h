@@ -26,9 +26,12 @@ public:
     void drive(World& world);
 
 private:
+    // Where the bot aims: an offset in the board's own plane, so the point follows a board
+    // (or a soldier's ring target) that moves.
     struct Aim {
         ObjectRef board;
-        Vec3 point{0.0f};
+        ObjectRef center;
+        Vec2 offset{0.0f};  // along the board's right and up
         float ring_radius = 1.0f;
     };
 
@@ -36,6 +39,7 @@ private:
     void choose_target(World& world, const Vec3& eye, const Vec3& forward);
     void steer(World& world, const Vec3& eye, const Vec3& forward, float fov);
     bool cross_hair_on_aim(const Camera& camera, float tolerance);
+    static std::optional<Vec3> aim_point(const Aim& aim);
     void lift_finger(World& world);
 
     float skill_;
