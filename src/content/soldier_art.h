@@ -57,8 +57,8 @@ struct SoldierBody {
     Object* muzzle_flash = nullptr;  // shown for the first moments of each play of the firing clip
 };
 
-// Soldier stands 1.85 units tall on the root's origin, facing the root's forward direction.
-inline constexpr float soldier_height = 1.85f;
+// A soldier stands 1.8 units tall on the root's origin, facing the root's forward direction.
+inline constexpr float soldier_height = 1.8f;
 // Height of the chest's centre above the feet, where a hit scores best.
 inline constexpr float soldier_chest_height = 1.3f;
 
