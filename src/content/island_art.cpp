@@ -19,7 +19,8 @@ namespace bc {
 namespace {
 
 constexpr Vec4 wet_sand{0.62f, 0.55f, 0.40f, 1.0f};
-constexpr Vec4 dry_sand{0.86f, 0.79f, 0.58f, 1.0f};
+constexpr Vec4 dry_sand{0.80f, 0.70f, 0.46f, 1.0f};
+constexpr Vec4 track_sand{0.70f, 0.60f, 0.40f, 1.0f};
 constexpr Vec4 grass_low{0.30f, 0.48f, 0.18f, 1.0f};
 constexpr Vec4 grass_high{0.20f, 0.36f, 0.13f, 1.0f};
 constexpr Vec4 rock{0.46f, 0.44f, 0.41f, 1.0f};
@@ -48,7 +49,7 @@ constexpr float deep_floor = -1.5f;
 // The game's island, and the sea and haze around it.
 constexpr std::uint64_t island_seed = 7;
 // Cells of 6.25 m, so that the nest's peak falls on a point of the grid.
-const IslandShape game_shape{450.0f, 72, 24.0f, 1.4f, 0.62f};
+const IslandShape game_shape{450.0f, 72, 24.0f, 2.2f, 0.62f};
 constexpr float sea_size = 1600.0f;
 constexpr float sea_alpha = 0.85f;
 // The hill under the nest: a peak on a point of the terrain grid, falling from `hill_top` to
@@ -177,10 +178,14 @@ float speckle(int col, int row) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
-Vec4 ground_colour(const HeightGrid& g, const IslandShape& shape, int col, int row) {
+// Sandy ground where it is not grass: tracks worn across the game's battle ground.
+using SandyGround = bool (*)(float x, float z);
+
+Vec4 ground_colour(const HeightGrid& g, const IslandShape& shape, SandyGround sandy, int col, int row) {
     const float height = g.at(col, row);
     if (height < 0.3f) return wet_sand;
     if (height < shape.beach) return dry_sand;
+    if (sandy && sandy(g.x_of(col), g.x_of(row))) return glm::mix(track_sand, dry_sand, speckle(col, row));
     // Patchy grass, so the flat ground shows its distance.
     const float patch = 0.88f + 0.24f * speckle(col, row);
     const Vec4 c = Vec4(Vec3(glm::mix(grass_low, grass_high, std::clamp(height / shape.peak, 0.0f, 1.0f))) * patch, 1.0f);
@@ -189,18 +194,19 @@ Vec4 ground_colour(const HeightGrid& g, const IslandShape& shape, int col, int r
     return glm::mix(c, rock, bare);
 }
 
-void lay_terrain(MeshBuilder& b, const HeightGrid& g, const IslandShape& shape) {
+void lay_terrain(MeshBuilder& b, const HeightGrid& g, const IslandShape& shape, SandyGround sandy) {
     const int n = g.cells();
     b.grid(Vec3(g.x_of(0), 0.0f, g.x_of(0)), g.cell(), n, n, [&](int c, int r) { return g.at(c, r); },
-           [&](int c, int r) { return ground_colour(g, shape, c, r); });
+           [&](int c, int r) { return ground_colour(g, shape, sandy, c, r); });
 }
 
-std::shared_ptr<Mesh> terrain_mesh(std::shared_ptr<const HeightGrid> grid, const IslandShape& shape) {
+std::shared_ptr<Mesh> terrain_mesh(std::shared_ptr<const HeightGrid> grid, const IslandShape& shape,
+                                   SandyGround sandy = nullptr) {
     MeshBuilder box = MeshBuilder::box_only();
-    lay_terrain(box, *grid, shape);
-    return Mesh::generated_on_first_use(box.bounds(), [grid, shape] {
+    lay_terrain(box, *grid, shape, sandy);
+    return Mesh::generated_on_first_use(box.bounds(), [grid, shape, sandy] {
         MeshBuilder b;
-        lay_terrain(b, *grid, shape);
+        lay_terrain(b, *grid, shape, sandy);
         MeshData data = std::move(b).data();
         std::vector<std::uint32_t> kept;
         kept.reserve(data.indices.size());
@@ -237,6 +243,14 @@ float game_ground(const Relief& relief, float x, float z) {
     const float r = std::hypot(x - island_firing_position.x, z - island_firing_position.z);
     const float hill = island_firing_position.y - (island_firing_position.y + 5.0f) * glm::smoothstep(hill_top, hill_foot, r);
     return std::max(ground, hill);
+}
+
+// A track winding across the battle ground and one from the foot of the nest's hill to its back.
+bool on_track(float x, float z) {
+    if (outside(island_battle_ground, x, z) > 4.0f) return false;
+    const bool across = std::abs(z - (-5.0f + 22.0f * std::sin(x / 38.0f))) < 5.0f;
+    const bool along = std::abs(x - (8.0f + 14.0f * std::sin(z / 30.0f))) < 4.5f;
+    return across || along;
 }
 
 const std::shared_ptr<const HeightGrid>& game_heights() {
@@ -459,7 +473,7 @@ float island_height(float x, float z) { return game_heights()->surface(x, z); }
 
 void add_island_backdrop(World& world, Object& environment) {
     add_look(environment);
-    add_art(world, environment, "island_terrain", terrain_mesh(game_heights(), game_shape));
+    add_art(world, environment, "island_terrain", terrain_mesh(game_heights(), game_shape, on_track));
     Object& sea = add_art(world, environment, "island_sea", water_plane(sea_size));
     sea.get<Renderer>()->color = Vec4(1.0f, 1.0f, 1.0f, sea_alpha);
     add_nest(world, environment);

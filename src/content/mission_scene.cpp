@@ -63,7 +63,7 @@ void make_environments(World& world, game_starter& starter) {
         const char* sky;
         Colour ambient;
     };
-    const Look looks[] = {{"island_environment", "island_day", {0.66f, 0.75f, 0.82f, 1.0f}},
+    const Look looks[] = {{"island_environment", "island_day", {0.52f, 0.58f, 0.64f, 1.0f}},
                           {"shooting_range_environment", "range_clear", {0.70f, 0.70f, 0.66f, 1.0f}}};
     for (const Look& look : looks) {
         Object& env = world.create(look.name);
