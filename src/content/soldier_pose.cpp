@@ -11,7 +11,12 @@ namespace bc {
 
 namespace {
 
-using Pose = soldier_pose::Pose;
+// A key pose as written: every joint's Euler angles in degrees.
+struct Pose {
+    Vec3 body_offset{0.0f};
+    Vec3 rifle_offset{0.0f};
+    std::array<Vec3, soldier_pose::joint_count> angles{};
+};
 
 // The muzzle flash shows for this share of the firing clip, about 50 ms.
 constexpr float flash_share = 0.09f;
@@ -97,55 +102,92 @@ const std::vector<Key> up_keys{
     {1.0f, stride(0.0f, 0.0f)},
 };
 
-Pose mix(const Pose& a, const Pose& b, float t) {
-    Pose out;
-    out.body_offset = glm::mix(a.body_offset, b.body_offset, t);
-    out.rifle_offset = glm::mix(a.rifle_offset, b.rifle_offset, t);
-    for (std::size_t j = 0; j < out.angles.size(); ++j) out.angles[j] = glm::mix(a.angles[j], b.angles[j], t);
+// A key pose as the clips blend it: each joint's rotation ready-made.
+struct Posed {
+    Vec3 body_offset{0.0f};
+    Vec3 rifle_offset{0.0f};
+    std::array<Quat, soldier_pose::joint_count> rotations{};
+};
+
+struct PosedKey {
+    float at;
+    Posed pose;
+};
+
+Posed posed(const Pose& p) {
+    Posed out{p.body_offset, p.rifle_offset, {}};
+    for (std::size_t j = 0; j < out.rotations.size(); ++j) out.rotations[j] = math::euler(p.angles[j]);
     return out;
 }
 
-Pose sample(std::span<const Key> keys, float at) {
+// The blend of two rotations along the shorter way, normalised by the transform.
+Quat blend(const Quat& a, const Quat& b, float t) {
+    const float side = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    return a * (1.0f - t) + b * (side * t);
+}
+
+Posed mix(const Posed& a, const Posed& b, float t) {
+    Posed out;
+    out.body_offset = glm::mix(a.body_offset, b.body_offset, t);
+    out.rifle_offset = glm::mix(a.rifle_offset, b.rifle_offset, t);
+    for (std::size_t j = 0; j < out.rotations.size(); ++j) out.rotations[j] = blend(a.rotations[j], b.rotations[j], t);
+    return out;
+}
+
+using Clip = std::vector<PosedKey>;
+
+Clip posed(const std::vector<Key>& keys) {
+    Clip out;
+    for (const Key& k : keys) out.push_back({k.at, posed(k.pose)});
+    return out;
+}
+
+Posed sample(const Clip& keys, float at) {
     at = std::clamp(at, 0.0f, 1.0f);
-    const auto next = std::find_if(keys.begin(), keys.end(), [at](const Key& k) { return k.at > at; });
+    const auto next = std::find_if(keys.begin(), keys.end(), [at](const PosedKey& k) { return k.at > at; });
     if (next == keys.begin()) return keys.front().pose;
     if (next == keys.end()) return keys.back().pose;
-    const Key& before = *(next - 1);
+    const PosedKey& before = *(next - 1);
     return mix(before.pose, next->pose, (at - before.at) / (next->at - before.at));
 }
 
-const std::vector<Key>* keys_of(std::string_view clip) {
-    if (clip == soldier_clip::moving) return &moving_keys;
-    if (clip == soldier_clip::firing) return &firing_keys;
-    if (clip == soldier_clip::death) return &death_keys;
-    if (clip == soldier_clip::explosion_death) return &explosion_death_keys;
-    if (clip == soldier_clip::up) return &up_keys;
+// The clips' key poses, turned into rotations once.
+const Clip* clip_of(std::string_view name) {
+    static const Clip moving = posed(moving_keys), firing = posed(firing_keys), death = posed(death_keys),
+                      explosion_death = posed(explosion_death_keys), up = posed(up_keys);
+    if (name == soldier_clip::moving) return &moving;
+    if (name == soldier_clip::firing) return &firing;
+    if (name == soldier_clip::death) return &death;
+    if (name == soldier_clip::explosion_death) return &explosion_death;
+    if (name == soldier_clip::up) return &up;
     return nullptr;
 }
 
 }  // namespace
 
 bool soldier_pose::clip_pose(std::string_view clip, float normalized_time, Pose& out) {
-    const std::vector<Key>* keys = keys_of(clip);
+    const Clip* keys = clip_of(clip);
     if (!keys) return false;
-    out = sample(*keys, normalized_time);
+    const Posed p = sample(*keys, normalized_time);
+    out = {p.body_offset, p.rifle_offset, p.rotations};
     return true;
 }
 
 bool soldier_pose::current_pose(Pose& out) const {
     const Animation* anim = animation.get();
     if (!anim) return false;
-    Pose sum;
+    Posed sum;
     float total = 0.0f;
     for (const AnimationState& state : anim->states()) {
         if (!state.is_playing() || state.weight <= 0.0f) continue;
-        Pose p;
-        if (!clip_pose(state.name(), state.normalized_time(), p)) continue;
+        const Clip* keys = clip_of(state.name());
+        if (!keys) continue;
+        const Posed p = sample(*keys, state.normalized_time());
         sum = total == 0.0f ? p : mix(sum, p, state.weight / (total + state.weight));
         total += state.weight;
     }
     if (total <= 0.0f) return false;
-    out = sum;
+    out = {sum.body_offset, sum.rifle_offset, sum.rotations};
     return true;
 }
 
@@ -164,7 +206,7 @@ void soldier_pose::apply_pose(const Pose& p) {
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         Object* o = joints_[j].get();
         if (!o) continue;
-        o->transform().set_local_euler_angles(p.angles[j]);
+        o->transform().set_local_rotation(p.rotations[j]);
         if (j == body) o->transform().set_local_position(rest_positions_[j] + p.body_offset);
         if (j == rifle) o->transform().set_local_position(rest_positions_[j] + p.rifle_offset);
     }

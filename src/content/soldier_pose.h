@@ -23,12 +23,12 @@ public:
     // The posed parts, in the order of Joint.
     enum Joint { body, head, left_arm, right_arm, left_leg, right_leg, rifle, joint_count };
 
-    // Angles of every joint in Euler degrees, and how far the body's pivot and the rifle stand
-    // from their rest places (the rifle's in the body's space).
+    // The rotation of every joint, and how far the body's pivot and the rifle stand from their
+    // rest places (the rifle's in the body's space).
     struct Pose {
         Vec3 body_offset{0.0f};
         Vec3 rifle_offset{0.0f};
-        std::array<Vec3, joint_count> angles{};
+        std::array<Quat, joint_count> rotations{};
     };
 
     Ref<Animation> animation;
