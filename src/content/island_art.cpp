@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -262,12 +263,6 @@ const std::shared_ptr<const HeightGrid>& game_heights() {
     return grid;
 }
 
-Object& add_art(World& world, Object& parent, const char* name, std::shared_ptr<Mesh> mesh) {
-    Object& art = world.create(name, &parent);
-    art.add<Renderer>().mesh = std::move(mesh);
-    return art;
-}
-
 // The view from the nest onto the battle ground: the ground between them and the battle
 // ground itself, with room around it.
 bool in_view(float x, float z) {
@@ -310,30 +305,34 @@ void add_palm(MeshBuilder& b, const Vec3& foot, float height, float lean_deg, fl
     b.reset_frame();
 }
 
-void add_palms(World& world, Object& environment, Random& random) {
+// One object of the island's scenery: drawn, and with a tag a blocker with its box collider.
+struct Piece {
+    std::string name;
+    std::string tag;  // empty for scenery that is drawn only
+    Vec3 position{0.0f};
+    float turn = 0.0f;  // about the vertical, degrees
+    Vec3 collider{0.0f};
+    std::shared_ptr<Mesh> mesh;
+    Vec4 colour{1.0f};
+};
+
+// A blocker standing on the ground at `foot`, filling its collider box.
+Piece blocker(std::string name, std::string tag, const Vec3& foot, float turn, const Vec3& size, std::shared_ptr<Mesh> mesh) {
+    return {std::move(name), std::move(tag), foot + Vec3(0.0f, size.y * 0.5f, 0.0f), turn, size, std::move(mesh)};
+}
+
+void add_palms(std::vector<Piece>& pieces, Random& random) {
     const std::vector<Vec3> feet = scatter(random, 22, [](float h) { return h > 0.5f && h < 7.0f; });
     std::vector<Vec4> shape;  // height, lean, turn per palm
     for (std::size_t i = 0; i < feet.size(); ++i) {
         shape.push_back({random.range(7.0f, 11.0f), random.range(4.0f, 18.0f), random.range(0.0f, 360.0f), 0.0f});
     }
-    add_art(world, environment, "island_palms", mesh_on_first_use([feet, shape](MeshBuilder& b) {
-                for (std::size_t i = 0; i < feet.size(); ++i) add_palm(b, feet[i], shape[i].x, shape[i].y, shape[i].z);
-            }));
+    pieces.push_back({"island_palms", "", Vec3(0.0f), 0.0f, Vec3(0.0f), mesh_on_first_use([feet, shape](MeshBuilder& b) {
+                          for (std::size_t i = 0; i < feet.size(); ++i) add_palm(b, feet[i], shape[i].x, shape[i].y, shape[i].z);
+                      })});
 }
 
-// A blocker: its box collider and its art, standing on the ground at `foot`, turned by `turn`.
-Object& add_blocker(World& world, Object& environment, const char* tag, const Vec3& foot, float turn, const Vec3& size,
-                    std::shared_ptr<Mesh> mesh) {
-    Object& blocker = world.create(tag, &environment);
-    blocker.set_tag(tag);
-    blocker.transform().set_local_position(foot + Vec3(0.0f, size.y * 0.5f, 0.0f));
-    blocker.transform().set_local_euler_angles({0.0f, turn, 0.0f});
-    blocker.add<BoxCollider>(size);
-    blocker.add<Renderer>().mesh = std::move(mesh);
-    return blocker;
-}
-
-void add_rocks(World& world, Object& environment, Random& random) {
+void add_rocks(std::vector<Piece>& pieces, Random& random) {
     const std::vector<Vec3> spots = scatter(random, 14, [](float h) { return h > 1.0f && h < 20.0f; });
     std::vector<Vec4> sizes;
     for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -348,18 +347,15 @@ void add_rocks(World& world, Object& environment, Random& random) {
             continue;
         }
         // Sunk a little, so its round foot meets sloping ground.
-        Object& boulder = add_blocker(world, environment, "blocker", spots[i] - Vec3(0.0f, size.y * 0.3f, 0.0f), sizes[i].w,
-                                      size * 0.8f, mesh_on_first_use([size](MeshBuilder& b) {
-                                          b.sphere(Vec3(0.0f), size * 0.5f, 3, 6, stone);
-                                      }));
-        boulder.set_name("boulder");
+        pieces.push_back(blocker("boulder", "blocker", spots[i] - Vec3(0.0f, size.y * 0.3f, 0.0f), sizes[i].w, size * 0.8f,
+                                 mesh_on_first_use([size](MeshBuilder& b) { b.sphere(Vec3(0.0f), size * 0.5f, 3, 6, stone); })));
     }
-    add_art(world, environment, "island_rocks", mesh_on_first_use([spots, sizes, small](MeshBuilder& b) {
-                for (std::size_t i : small) {
-                    b.set_frame(spots[i], {0.0f, sizes[i].w, 0.0f});
-                    b.sphere(Vec3(0.0f), Vec3(sizes[i]), 3, 6, stone);
-                }
-            }));
+    pieces.push_back({"island_rocks", "", Vec3(0.0f), 0.0f, Vec3(0.0f), mesh_on_first_use([spots, sizes, small](MeshBuilder& b) {
+                          for (std::size_t i : small) {
+                              b.set_frame(spots[i], {0.0f, sizes[i].w, 0.0f});
+                              b.sphere(Vec3(0.0f), Vec3(sizes[i]), 3, 6, stone);
+                          }
+                      })});
 }
 
 // A sandbag wall of two courses, filling its box.
@@ -412,34 +408,51 @@ const Fortification huts[] = {
     {{62.0f, 100.0f}, -30.0f, {5.5f, 4.8f, 5.0f}},
 };
 
-void add_fortifications(World& world, Object& environment) {
-    const auto place = [&](const Fortification& f, const char* tag, std::shared_ptr<Mesh> mesh) {
+void add_fortifications(std::vector<Piece>& pieces) {
+    const auto place = [&](const Fortification& f, const char* name, const char* tag,
+                           std::shared_ptr<Mesh> (*art)(const Vec3&)) {
         const float ground = island_height(f.at.x, f.at.y);
         // Skipped where the island's coast leaves it in the sea.
         if (ground < game_shape.beach * 0.5f) return;
         // Sunk a little, so no gap shows under it on sloping ground.
-        add_blocker(world, environment, tag, {f.at.x, ground - 0.3f, f.at.y}, f.turn, f.size + Vec3(0.0f, 0.3f, 0.0f),
-                    std::move(mesh));
+        const Vec3 size = f.size + Vec3(0.0f, 0.3f, 0.0f);
+        pieces.push_back(blocker(name, tag, {f.at.x, ground - 0.3f, f.at.y}, f.turn, size, art(size)));
     };
-    for (const Fortification& f : walls) place(f, "blocker", sandbag_wall(f.size + Vec3(0.0f, 0.3f, 0.0f)));
-    for (const Fortification& f : bunkers) place(f, "blocker", bunker(f.size + Vec3(0.0f, 0.3f, 0.0f)));
-    for (const Fortification& f : huts) place(f, "building_blocker", hut(f.size + Vec3(0.0f, 0.3f, 0.0f)));
+    for (const Fortification& f : walls) place(f, "sandbag_wall", "blocker", sandbag_wall);
+    for (const Fortification& f : bunkers) place(f, "bunker", "blocker", bunker);
+    for (const Fortification& f : huts) place(f, "hut", "building_blocker", hut);
 }
 
 // The player's nest on the hill top: a concrete pad and a low sandbag parapet in front, below
 // the line of the shots. Drawn only, so that no shot stops on it.
-void add_nest(World& world, Object& environment) {
-    Object& nest = add_art(world, environment, "sniper_nest", mesh_on_first_use([](MeshBuilder& b) {
-                               b.box({0.0f, -0.7f, 0.0f}, {5.0f, 1.6f, 5.0f}, concrete);  // down into the falling hill
-                               for (int i = -2; i <= 2; ++i) {
-                                   const float around = 24.0f * static_cast<float>(i);
-                                   const Vec3 out{std::sin(glm::radians(around)), 0.0f, std::cos(glm::radians(around))};
-                                   b.set_frame(out * 2.4f + Vec3(0.0f, 0.3f, 0.0f), {0.0f, around, 0.0f});
-                                   b.box(Vec3(0.0f), {1.05f, 0.42f, 0.5f}, i % 2 == 0 ? sandbag : sandbag_dark);
-                               }
-                               b.reset_frame();
-                           }));
-    nest.transform().set_local_position(island_firing_position);
+Piece nest() {
+    return {"sniper_nest", "", island_firing_position, 0.0f, Vec3(0.0f), mesh_on_first_use([](MeshBuilder& b) {
+                b.box({0.0f, -0.7f, 0.0f}, {5.0f, 1.6f, 5.0f}, concrete);  // down into the falling hill
+                for (int i = -2; i <= 2; ++i) {
+                    const float around = 24.0f * static_cast<float>(i);
+                    const Vec3 out{std::sin(glm::radians(around)), 0.0f, std::cos(glm::radians(around))};
+                    b.set_frame(out * 2.4f + Vec3(0.0f, 0.3f, 0.0f), {0.0f, around, 0.0f});
+                    b.box(Vec3(0.0f), {1.05f, 0.42f, 0.5f}, i % 2 == 0 ? sandbag : sandbag_dark);
+                }
+                b.reset_frame();
+            })};
+}
+
+// The island's scenery, made once: the island is the same in every run, so every mission scene
+// shares the meshes and the window makes their triangles once.
+const std::vector<Piece>& island_scenery() {
+    static const std::vector<Piece> pieces = [] {
+        std::vector<Piece> out;
+        out.push_back({"island_terrain", "", Vec3(0.0f), 0.0f, Vec3(0.0f), terrain_mesh(game_heights(), game_shape, on_track)});
+        out.push_back({"island_sea", "", Vec3(0.0f), 0.0f, Vec3(0.0f), water_plane(sea_size), Vec4(1.0f, 1.0f, 1.0f, sea_alpha)});
+        out.push_back(nest());
+        Random random(island_seed);
+        add_palms(out, random);
+        add_rocks(out, random);
+        add_fortifications(out);
+        return out;
+    }();
+    return pieces;
 }
 
 void add_look(Object& environment) {
@@ -473,14 +486,17 @@ float island_height(float x, float z) { return game_heights()->surface(x, z); }
 
 void add_island_backdrop(World& world, Object& environment) {
     add_look(environment);
-    add_art(world, environment, "island_terrain", terrain_mesh(game_heights(), game_shape, on_track));
-    Object& sea = add_art(world, environment, "island_sea", water_plane(sea_size));
-    sea.get<Renderer>()->color = Vec4(1.0f, 1.0f, 1.0f, sea_alpha);
-    add_nest(world, environment);
-    Random random(island_seed);
-    add_palms(world, environment, random);
-    add_rocks(world, environment, random);
-    add_fortifications(world, environment);
+    for (const Piece& piece : island_scenery()) {
+        Object& o = world.create(piece.name, &environment);
+        o.transform().set_local_position(piece.position);
+        o.transform().set_local_euler_angles({0.0f, piece.turn, 0.0f});
+        Renderer& art = o.add<Renderer>();
+        art.mesh = piece.mesh;
+        art.color = piece.colour;
+        if (piece.tag.empty()) continue;
+        o.set_tag(piece.tag);
+        o.add<BoxCollider>(piece.collider);
+    }
 }
 
 }  // namespace bc

@@ -58,7 +58,7 @@ float island_height(float x, float z);
 // the terrain, the sea, the sniper's nest, palms and rocks, sandbag walls and concrete bunkers
 // tagged "blocker" and buildings tagged "building_blocker", each blocker with its box
 // collider; and the island's sky, sunlight and haze, set while the environment is active.
-// About 11,000 triangles in all (see the island art test for the count).
+// About 7,100 triangles in all (the island art test counts them).
 void add_island_backdrop(World& world, Object& environment);
 
 }  // namespace bc
