@@ -149,8 +149,10 @@ public:
         return std::hypot(at(col + 1, row) - at(col - 1, row), at(col, row + 1) - at(col, row - 1)) / (2.0f * cell_);
     }
 
-    // On the triangles of MeshBuilder::grid, whose diagonals alternate from cell to cell.
+    // On the triangles of MeshBuilder::grid, whose diagonals alternate from cell to cell; beyond
+    // the grid (or at no point at all), the height of its nearest edge.
     float surface(float x, float z) const {
+        if (std::isnan(x) || std::isnan(z)) return at(0, 0);
         const float fx = std::clamp((x + half_) / cell_, 0.0f, static_cast<float>(n_));
         const float fz = std::clamp((z + half_) / cell_, 0.0f, static_cast<float>(n_));
         const int c = std::min(static_cast<int>(fx), n_ - 1), r = std::min(static_cast<int>(fz), n_ - 1);

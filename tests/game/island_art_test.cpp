@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,10 +77,14 @@ TEST(IslandArt, HeightIsTheDrawnGroundAndTheBattleGroundIsFlat) {
             EXPECT_NEAR(island_height(x, z), island_battle_height, 0.1f) << x << ", " << z;
         }
     }
-    // The nest's hill top, and the sea all round the island.
+    // The nest's hill top.
     EXPECT_NEAR(island_height(island_firing_position.x, island_firing_position.z), island_firing_position.y, 1e-3f);
-    for (const Vec2& far : {Vec2(0.0f, 195.0f), Vec2(195.0f, 0.0f), Vec2(-195.0f, -195.0f), Vec2(1e6f, 0.0f)}) {
-        EXPECT_LT(island_height(far.x, far.y), 0.0f);
+    // The sea all round, however far or odd the point asked for.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vec2& far : {Vec2(0.0f, 195.0f), Vec2(195.0f, 0.0f), Vec2(-195.0f, -195.0f), Vec2(1e6f, 0.0f),
+                            Vec2(-inf, inf), Vec2(nan, 0.0f), Vec2(0.0f, nan)}) {
+        EXPECT_LT(island_height(far.x, far.y), 0.0f) << far.x << ", " << far.y;
     }
 }
 

@@ -175,6 +175,11 @@ TEST(SoldierArt, LooksFollowTheSeed) {
         ++seen[static_cast<std::size_t>(a.uniform * soldier_skins + a.skin)];
     }
     for (int n : seen) EXPECT_GT(n, 0);
+
+    // A look out of the palettes takes their nearest shades.
+    TestWorld t;
+    t.build([](World& w) { add_soldier_body(w, w.create("soldier"), SoldierLook{99, -5}); });
+    EXPECT_TRUE(t.named("torso").get<Renderer>()->mesh);
 }
 
 // The foreground is 3 units long and centred, so the health rule's scale and shift keep its
