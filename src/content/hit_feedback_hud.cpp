@@ -13,8 +13,11 @@ namespace bc {
 
 namespace {
 
-// Bars of a 2.39:1 picture on the 16:10 design space.
-constexpr float letterbox_bar = 132.0f;
+// What of the design space's height each bar covers: a 16:9 window keeps a 2.37:1 picture.
+constexpr float letterbox_bar = 100.0f;
+// The bars reach far beyond the design space, so they cover the screen's full width and edge
+// in a window of any shape, where the design space is fitted with room to spare.
+constexpr float letterbox_overhang = 1000.0f;
 constexpr Colour kill_red{0.92f, 0.12f, 0.10f, 1.0f};
 
 Image& add_cross(World& world, const char* name, Rect rect, Object& parent, Colour colour) {
@@ -29,8 +32,12 @@ Image& add_cross(World& world, const char* name, Rect rect, Object& parent, Colo
 void add_letterbox(World& world, Object& canvas, Object& play_layer, InGameGUI& gui) {
     Object& root = world.create("kill_camera_look", &canvas);
     Object& bars = world.create("letterbox", &root);
-    for (const auto& [name, y] : {std::pair{"letterbox_top", 0.0f}, std::pair{"letterbox_bottom", 800.0f - letterbox_bar}}) {
-        add_widget<Image>(world, name, {0, y, 1280, letterbox_bar}, &bars, palette::black).raycast_target = false;
+    constexpr float width = 1280.0f + 2.0f * letterbox_overhang;
+    constexpr float height = letterbox_bar + letterbox_overhang;
+    const std::pair<const char*, float> edges[] = {{"letterbox_top", -letterbox_overhang},
+                                                   {"letterbox_bottom", 800.0f - letterbox_bar}};
+    for (const auto& [name, y] : edges) {
+        add_widget<Image>(world, name, {-letterbox_overhang, y, width, height}, &bars, palette::black).raycast_target = false;
     }
     bars.set_active(false);
     kill_camera_look& look = root.add<kill_camera_look>();
@@ -44,7 +51,8 @@ void add_hit_marker(World& world, Object& canvas) {
     root.set_tag("hit_marker");
     hit_marker& marker = root.add<hit_marker>();
     marker.cross = add_cross(world, "hit_marker_cross", {616, 376, 48, 48}, root, hit_marker::hit_colour).ref<Image>();
-    Text& score = add_label(world, "hit_marker_score", {668, 334, 140, 44}, &root, "", 34, TextAnchor::MiddleLeft);
+    // Below and right of the cross, clear of the score pop-up above the centre.
+    Text& score = add_label(world, "hit_marker_score", {668, 410, 140, 44}, &root, "", 34, TextAnchor::MiddleLeft);
     score.object().set_active(false);
     marker.score_text = score.ref<Text>();
 }
