@@ -30,8 +30,8 @@ constexpr Vec4 backing_colour{0.80f, 0.74f, 0.60f, 1.0f};
 constexpr Vec4 wood_colour{0.45f, 0.31f, 0.18f, 1.0f};
 constexpr Vec4 wood_dark{0.33f, 0.22f, 0.12f, 1.0f};
 // The shot's hole: a black core in a scorched rim, large enough to read through the scope.
-constexpr float hole_radius = 0.045f;
-constexpr float scorch_radius = 0.075f;
+constexpr float hole_radius = 0.06f;
+constexpr float scorch_radius = 0.1f;
 constexpr Vec4 hole_colour{0.02f, 0.02f, 0.02f, 1.0f};
 constexpr Vec4 scorch_colour{0.18f, 0.13f, 0.09f, 1.0f};
 

@@ -26,7 +26,6 @@ public:
     void show_hit_marker(int score);
     // A shot a blocker stopped.
     void show_miss_marker();
-    bool showing() const { return showing_; }
 
     void update() override;
 

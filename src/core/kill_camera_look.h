@@ -20,8 +20,6 @@ public:
     ObjectRef play_layer;
     Ref<InGameGUI> gui;
 
-    bool looking() const { return hid_play_layer_ || (letterbox && letterbox->active_self()); }
-
     // After the frame's updates and timed sequences, so a flight that began or ended in this
     // frame shows right in the same frame's drawing.
     void late_update() override;

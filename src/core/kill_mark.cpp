@@ -1,6 +1,7 @@
 #include "core/kill_mark.h"
 
 #include <algorithm>
+#include <string>
 
 namespace bc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -24,8 +24,6 @@ public:
     Ref<Text> kill_text;
     // Kills in this mission.
     int kills = 0;
-
-    bool showing() const { return showing_; }
 
     void start() override;
     void update() override;
