@@ -81,8 +81,9 @@ std::shared_ptr<Picture> make_crosshair_picture(int size) {
 
 std::shared_ptr<Picture> make_hit_marker_picture(int size) {
     const float k = static_cast<float>(size) / 64.0f;
-    const float gap = 9.0f * k;
-    const float reach = 27.0f * k;
+    // A wide centre, so the hole the shot left on a board shows through it.
+    const float gap = 13.0f * k;
+    const float reach = 29.0f * k;
     const float arm = 2.2f * k;
     return painted_on_first_use(size, "hit_marker", [=](Vec2 p) {
         float d = 1e9f;
