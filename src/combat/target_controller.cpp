@@ -1,7 +1,6 @@
 #include "combat/target_controller.h"
 
 #include "combat/board_hit_view.h"
-
 #include "core/array_start_pos.h"
 #include "core/game_data.h"
 
