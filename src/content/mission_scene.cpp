@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/hit_feedback_hud.h"
 #include "content/level_templates.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
@@ -292,6 +293,7 @@ void build_mission(World& world, const LevelData& data) {
     make_hud(parts);
     make_start_panel(parts);
     make_pop_ups(parts);
+    add_hit_feedback(world, canvas, play_layer, gui);
     make_results(parts);
     make_battle_panels(parts);
     make_rig(parts);
