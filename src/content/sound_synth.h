@@ -21,12 +21,13 @@ enum class GameSound {
     golden_fire,
     golden_flight,  // loops seamlessly
     golden_hit,
+    tick,  // the clock's last seconds
 };
 
 inline constexpr std::array all_game_sounds{
     GameSound::gunshot,     GameSound::bolt_start,    GameSound::bolt_end,   GameSound::reload_start,
     GameSound::reload_end,  GameSound::board_hit,     GameSound::click,      GameSound::lock,
-    GameSound::golden_fire, GameSound::golden_flight, GameSound::golden_hit,
+    GameSound::golden_fire, GameSound::golden_flight, GameSound::golden_hit, GameSound::tick,
 };
 
 inline constexpr int game_sound_rate = 44100;
