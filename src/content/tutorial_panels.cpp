@@ -1,6 +1,5 @@
 #include "content/tutorial_panels.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +19,8 @@ constexpr const char* marker_template = "enemy_hint";
 constexpr Vec4 marker_colour{1.0f, 0.25f, 0.1f, 1.0f};
 constexpr float marker_size = 0.35f;
 
-constexpr float box_width = 420.0f;
-constexpr float box_height = 124.0f;
+constexpr float box_width = 370.0f;
+constexpr float box_height = 130.0f;
 constexpr float arrow_size = 40.0f;
 constexpr float frame_width = 4.0f;
 constexpr Colour frame_colour{1.0f, 0.78f, 0.2f, 1.0f};
@@ -47,10 +46,11 @@ struct Hint {
 };
 
 // Each panel's button goes to the next panel; the zoom panel may also skip the aiming hint.
+// The boxes keep clear of the pause button, so a player can always pause.
 std::vector<Hint> hints() {
     auto next = [](const char* handler) { return HintButton{"next_btn", "Next", handler}; };
     return {
-        {&ingame_tutorial::bullets_point, "bullets_point", {14, 66, 306, 48}, Towards::left, 56,
+        {&ingame_tutorial::bullets_point, "bullets_point", {14, 66, 306, 48}, Towards::left, 80,
          "BULLETS: the shots left in this mission. Make them count.", {next("total_bullets_tut")}},
         {&ingame_tutorial::total_bullets, "total_bullets", {14, 114, 306, 48}, Towards::left, 104,
          "BONUS: good shots earn you extra bullets.", {next("time_tut")}},
@@ -60,18 +60,18 @@ std::vector<Hint> hints() {
          "SCORE: your points and the points this level needs.", {next("wind_tut")}},
         {&ingame_tutorial::wind_parameters, "wind_parameters", {996, 124, 278, 88}, Towards::right, 128,
          "WIND: where it blows and how hard. Aim a little into it on long shots.", {next("auto")}},
-        {&ingame_tutorial::auto_golden_shot, "auto_golden_shot", {994, 18, 270, 48}, Towards::right, 14,
+        {&ingame_tutorial::auto_golden_shot, "auto_golden_shot", {994, 18, 270, 48}, Towards::right, 80,
          "AIR STRIKE: a guided golden bullet that finds its target by itself.", {next("stablizer_tut")}},
-        {&ingame_tutorial::stablizer, "stablizer", {994, 66, 270, 48}, Towards::right, 62,
+        {&ingame_tutorial::stablizer, "stablizer", {994, 66, 270, 48}, Towards::right, 100,
          "MEDIC KIT: heals you and steadies your aim for a while.", {next("zoom")}},
         {&ingame_tutorial::zoom_pan, "zoom_pan", {1086, 446, 168, 128}, Towards::right, 448,
          "SCOPE: look through the scope, then slide the bar beside it to zoom.",
          {next("aim_tut"), {"skip_btn", "Skip", "shoot_tut"}}},
         {&ingame_tutorial::aim, "aim", {604, 364, 72, 72}, Towards::up, 476,
-         "AIM: drag on the screen to turn your view and put the cross-hair on a target.",
-         {next("aim_tut_com")}},
-        {&ingame_tutorial::shoot, "shoot", {1086, 606, 168, 168}, Towards::right, 576,
-         "FIRE: tap to shoot. The bolt needs a moment before the next shot.", {{"done_btn", "Got it", "shoot_tut_com"}}},
+         "AIM: drag on the screen to turn your view and put the cross-hair on a target.", {next("aim_tut_com")}},
+        {&ingame_tutorial::shoot, "shoot", {1086, 606, 168, 168}, Towards::right, 570,
+         "FIRE: tap to shoot. The bolt needs a moment before the next shot.",
+         {{"done_btn", "Got it", "shoot_tut_com"}}},
     };
 }
 
@@ -86,7 +86,7 @@ void add_frame(World& world, Object& panel, const Rect& r) {
     }
 }
 
-// The box beside the target, and the arrow between them.
+// The box beside the target, on the side the arrow points from.
 Rect box_for(const Hint& h) {
     switch (h.towards) {
     case Towards::left: return {h.target.x + h.target.w + arrow_size + 8, h.box_y, box_width, box_height};
@@ -97,7 +97,7 @@ Rect box_for(const Hint& h) {
 }
 
 void add_arrow(World& world, Object& panel, const Hint& h, const Rect& box) {
-    const float cy = std::clamp(h.target.y + h.target.h / 2, box.y + arrow_size / 2, box.y + box.h - arrow_size / 2);
+    const float cy = h.target.y + h.target.h / 2;
     Rect at;
     const char* glyph = "";
     switch (h.towards) {
@@ -115,7 +115,7 @@ void add_hint(World& world, Object& root, ingame_tutorial& tutorial, const Hint&
     const Rect box = box_for(h);
     add_arrow(world, panel, h, box);
     Image& backing = add_widget<Image>(world, "box", box, &panel, box_colour);
-    add_label(world, "words", {16, 8, box.w - 32, 70}, &backing.object(), h.words, 22, TextAnchor::UpperLeft);
+    add_label(world, "words", {14, 8, box.w - 28, 76}, &backing.object(), h.words, 22, TextAnchor::UpperLeft);
     float x = box.w - 16;
     for (const HintButton& b : h.buttons) {
         x -= 130;
