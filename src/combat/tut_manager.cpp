@@ -5,8 +5,6 @@
 
 namespace bc {
 
-void tut_manager::awake() { object().set_tag("tut_manager"); }
-
 void tut_manager::custom_start() {
     find_main_camera();
     const Object* camera = main_camera_obj.get();

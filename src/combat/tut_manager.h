@@ -24,8 +24,6 @@ public:
     // The player wants no more help: hides the manager.
     void stop_help();
 
-    void awake() override;
-
 private:
     void find_main_camera();
     void send_marker(const Vec3& from, Object& soldier);

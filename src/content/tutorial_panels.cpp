@@ -143,8 +143,9 @@ void add_tutorial(World& world, Object& hud) {
 }
 
 void add_tut_manager(World& world) {
-    tut_manager& manager = world.create("tut_manager").add<tut_manager>();
-    manager.enemy_hint_obj = marker_template;
+    Object& root = world.create("tut_manager");
+    root.set_tag("tut_manager");
+    root.add<tut_manager>().enemy_hint_obj = marker_template;
 }
 
 void register_hint_marker_template(World& world) {

@@ -87,6 +87,18 @@ TEST_F(Tutorial, TheAimStepFromTheStabiliserFollowsItsOwnBranch) {
     EXPECT_EQ(shown(), Shown{"shoot"});
 }
 
+TEST_F(Tutorial, APauseHidesThePanelAndAResumeBringsBackTheSameOne) {
+    start();
+    ASSERT_TRUE(t.press("next_btn"));
+    t.step();
+    ASSERT_TRUE(t.press("pause_btn"));
+    t.step();
+    EXPECT_EQ(shown(), Shown{});
+    ASSERT_TRUE(t.press("resume_btn"));
+    t.step();
+    EXPECT_EQ(shown(), Shown{"total_bullets"});
+}
+
 TEST_F(Tutorial, NoPanelForAPlayerWhoFinishedItOrAStoreThatSaysOtherwise) {
     for (int stored : {1, 2, -1}) {
         SCOPED_TRACE(stored);
