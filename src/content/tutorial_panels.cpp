@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* marker_template = "enemy_hint";
 constexpr Vec4 marker_colour{1.0f, 0.25f, 0.1f, 1.0f};
-constexpr float marker_size = 0.35f;
+constexpr float marker_size = 0.6f;
 
 constexpr float box_width = 370.0f;
 constexpr float box_height = 130.0f;

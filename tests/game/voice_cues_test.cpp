@@ -230,12 +230,23 @@ TEST_F(MissionVoice, ShippedClipsAreAllThereAndTheStartCuePlays) {
         EXPECT_GT(c->length(), 0.3f) << c->name();
         EXPECT_LT(c->length(), 4.0f) << c->name();
         EXPECT_EQ(c->sample_rate(), 22050) << c->name();
+        EXPECT_FALSE(c->synthesised()) << c->name() << ": a headless run reads no samples";
     }
     EXPECT_FALSE(t.logged("stays silent"));
     // Level 1 always opens with one of the "kill them all" lines.
     const auto& started = p.audio_player->one_shots_started();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started.front().clip->name().rfind("kill_them_all_", 0), 0u);
+}
+
+TEST_F(MissionVoice, ALostMissionIsAnnouncedOverTheStartLine) {
+    ASSERT_TRUE(t.press("tap_to_start"));
+    t.step();
+    t.world().send_message(*t.world().find_with_tag("ingamegui"), "game_lost_called"_msg);
+    const auto& started = cues().audio_player->one_shots_started();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started.back().clip->name().rfind("generic_mission_fail_", 0), 0u);
+    EXPECT_FLOAT_EQ(started.back().volume_scale, 0.3f);
 }
 
 TEST(VoiceClips, AShippedLineIsSpeechReadOnlyWhenFirstPlayed) {
