@@ -32,7 +32,7 @@ inline constexpr std::array all_game_sounds{
 
 inline constexpr int game_sound_rate = 44100;
 
-// The clip's name: "gunshot", "bolt_start", ..., "golden_hit".
+// The clip's name: "gunshot", "bolt_start", ..., "tick".
 std::string_view game_sound_name(GameSound id);
 
 // Builds the sound afresh: mono samples at game_sound_rate, peaks at 0.9. Every call gives the

@@ -97,15 +97,18 @@ Rect box_for(const Hint& h) {
 }
 
 void add_arrow(World& world, Object& panel, const Hint& h, const Rect& box) {
+    const float half = arrow_size / 2;
     const float cy = h.target.y + h.target.h / 2;
-    Rect at;
-    const char* glyph = "";
+    struct {
+        Rect at;
+        const char* glyph;
+    } arrow{};
     switch (h.towards) {
-    case Towards::left: at = {h.target.x + h.target.w + 6, cy - arrow_size / 2, arrow_size, arrow_size}, glyph = "\u25C0"; break;
-    case Towards::right: at = {box.x + box.w + 2, cy - arrow_size / 2, arrow_size, arrow_size}, glyph = "\u25B6"; break;
-    case Towards::up: at = {box.x + box.w / 2 - arrow_size / 2, box.y - arrow_size, arrow_size, arrow_size}, glyph = "\u25B2"; break;
+    case Towards::left: arrow = {{h.target.x + h.target.w + 6, cy - half, arrow_size, arrow_size}, "\u25C0"}; break;
+    case Towards::right: arrow = {{box.x + box.w + 2, cy - half, arrow_size, arrow_size}, "\u25B6"}; break;
+    case Towards::up: arrow = {{box.x + box.w / 2 - half, box.y - arrow_size, arrow_size, arrow_size}, "\u25B2"}; break;
     }
-    add_label(world, "arrow", at, &panel, glyph, 36).colour = frame_colour;
+    add_label(world, "arrow", arrow.at, &panel, arrow.glyph, 36).colour = frame_colour;
 }
 
 void add_hint(World& world, Object& root, ingame_tutorial& tutorial, const Hint& h) {
