@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* marker_template = "enemy_hint";
 constexpr Vec4 marker_colour{1.0f, 0.25f, 0.1f, 1.0f};
-constexpr float marker_size = 0.6f;
+constexpr float marker_size = 0.3f;
 
 constexpr float box_width = 370.0f;
 constexpr float box_height = 130.0f;
@@ -61,9 +61,9 @@ std::vector<Hint> hints() {
         {&ingame_tutorial::wind_parameters, "wind_parameters", {996, 124, 278, 88}, Towards::right, 128,
          "WIND: where it blows and how hard. Aim a little into it on long shots.", {next("auto")}},
         {&ingame_tutorial::auto_golden_shot, "auto_golden_shot", {994, 18, 270, 48}, Towards::right, 80,
-         "AIR STRIKE: a guided golden bullet that finds its target by itself.", {next("stablizer_tut")}},
+         "AIR STRIKES: how many you have. Each sends a guided golden bullet that finds a target itself.", {next("stablizer_tut")}},
         {&ingame_tutorial::stablizer, "stablizer", {994, 66, 270, 48}, Towards::right, 100,
-         "MEDIC KIT: heals you and steadies your aim for a while.", {next("zoom")}},
+         "MEDIC KITS: how many you have. One heals you and steadies your aim for a while.", {next("zoom")}},
         {&ingame_tutorial::zoom_pan, "zoom_pan", {1086, 446, 168, 128}, Towards::right, 448,
          "SCOPE: look through the scope, then slide the bar beside it to zoom.",
          {next("aim_tut"), {"skip_btn", "Skip", "shoot_tut"}}},
