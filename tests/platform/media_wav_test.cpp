@@ -20,7 +20,10 @@ void put16(Bytes& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+// Byte by byte: GCC 12 at -O3 warns falsely about a ranged insert into a vector here.
+void tag(Bytes& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+}
 
 // A WAV file as a writer lays it out; each field can be set wrong.
 struct Wav {
