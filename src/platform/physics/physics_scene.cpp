@@ -1,6 +1,7 @@
 #include "platform/physics/physics_scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ namespace bc {
 
 namespace {
 
-int mask_of(int group) {
+constexpr int mask_of(int group) {
     using S = PhysicsScene;
     switch (group) {
         case S::static_group:
@@ -27,6 +28,15 @@ int mask_of(int group) {
         default:
             return S::every_group | S::query_group;
     }
+}
+
+// The groups that can make a pair with `group`: each side's mask has to take the other.
+constexpr int partners_of(int group) {
+    int partners = 0;
+    for (int other = 1; other <= PhysicsScene::body_trigger_group; other <<= 1) {
+        if ((mask_of(group) & other) != 0 && (mask_of(other) & group) != 0) partners |= other;
+    }
+    return partners;
 }
 
 // A body's frame is its object's position and rotation; scale goes into the shapes.
@@ -194,7 +204,7 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
         // Like Bullet's own static bodies: never simulated, only met.
         object->setActivationState(ISLAND_SLEEPING);
     }
-    dynamics_.addCollisionObject(object.get(), group, mask_of(group));
+    add_to_world(*object, group);
     e.object = std::move(object);
     e.role = Role::standalone;
 }
@@ -202,7 +212,7 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
 void PhysicsScene::unplace(ColliderEntry& e) {
     if (e.role == Role::standalone) {
         if (!e.collider->is_trigger()) wake_touching(*e.object);
-        dynamics_.removeCollisionObject(e.object.get());
+        take_from_world(*e.object);
         e.object.reset();
     } else if (e.role == Role::member) {
         BodyEntry& b = entry(*e.collider->attached_);
@@ -236,7 +246,7 @@ void PhysicsScene::sync_standalone(ColliderEntry& e, bool rechained) {
     }
     pose.setOrigin(origin);
     object.setWorldTransform(pose);
-    dynamics_.updateSingleAabb(&object);
+    update_box(object);
 }
 
 // A mesh left out of a dynamic body may since have been moved away from it.
@@ -348,7 +358,7 @@ void PhysicsScene::take_out(BodyEntry& b) {
     queue(b);
     if (b.in_world) {
         wake_touching(*b.rigid);
-        dynamics_.removeRigidBody(b.rigid.get());
+        take_from_world(*b.rigid);
         b.in_world = false;
     }
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
@@ -382,7 +392,7 @@ void PhysicsScene::rebuild(BodyEntry& b) {
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
     const int group = b.kinematic ? kinematic_group : dynamic_group;
-    dynamics_.addRigidBody(b.rigid.get(), group, mask_of(group));
+    add_to_world(*b.rigid, group);
     if (b.kinematic) {
         b.rigid->setActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -451,7 +461,7 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
     // A kinematic body's velocity is its move since the last step: a teleport has none.
     if (teleport) b.rigid->setInterpolationWorldTransform(pose);
     if (!b.kinematic) b.rigid->activate(true);
-    dynamics_.updateSingleAabb(b.rigid.get());
+    update_box(*b.rigid);
     b.stamp.capture(object);
 }
 
@@ -548,6 +558,43 @@ void PhysicsScene::write_back(BodyEntry& b) {
     t.set_position(from_bt(pose.getOrigin()) - rotation * b.center_of_mass);
     if (!b.body->freeze_rotation()) t.set_rotation(rotation);
     b.stamp.capture(b.body->object());
+}
+
+void PhysicsScene::add_to_world(btCollisionObject& object, int group) {
+    dynamics_.addCollisionObject(&object, group, mask_of(group));
+    count_group(group, 1);
+}
+
+void PhysicsScene::add_to_world(btRigidBody& rigid, int group) {
+    dynamics_.addRigidBody(&rigid, group, mask_of(group));
+    count_group(group, 1);
+}
+
+void PhysicsScene::take_from_world(btCollisionObject& object) {
+    count_group(object.getBroadphaseHandle()->m_collisionFilterGroup, -1);
+    dynamics_.removeCollisionObject(&object);
+}
+
+void PhysicsScene::take_from_world(btRigidBody& rigid) {
+    count_group(rigid.getBroadphaseHandle()->m_collisionFilterGroup, -1);
+    dynamics_.removeRigidBody(&rigid);
+}
+
+void PhysicsScene::count_group(int group, int delta) {
+    int& count = group_counts_[static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(group)))];
+    count += delta;
+    present_groups_ = count > 0 ? present_groups_ | group : present_groups_ & ~group;
+}
+
+// Bullet looks for a moved object's new pairs at once. With nothing in the world it could
+// pair with there are none to find, and Bullet's deferred mode skips just that search: the
+// object's box is still updated, and whatever enters the world later finds its pairs then.
+void PhysicsScene::update_box(btCollisionObject& object) {
+    const bool deferred = broadphase_.m_deferedcollide;
+    const int group = object.getBroadphaseHandle()->m_collisionFilterGroup;
+    broadphase_.m_deferedcollide = deferred || (present_groups_ & partners_of(group)) == 0;
+    dynamics_.updateSingleAabb(&object);
+    broadphase_.m_deferedcollide = deferred;
 }
 
 void PhysicsScene::wake_touching(const btCollisionObject& object) {
