@@ -39,6 +39,14 @@ constexpr int partners_of(int group) {
     return partners;
 }
 
+// partners_of for each group, by the group's bit.
+constexpr std::array<int, 5> partners_by_bit = {
+    partners_of(PhysicsScene::static_group), partners_of(PhysicsScene::static_trigger_group),
+    partners_of(PhysicsScene::dynamic_group), partners_of(PhysicsScene::kinematic_group),
+    partners_of(PhysicsScene::body_trigger_group)};
+
+std::size_t bit_of(int group) { return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(group))); }
+
 // A body's frame is its object's position and rotation; scale goes into the shapes.
 btTransform body_frame(const Object& object) {
     return to_bt(object.transform().rotation(), object.transform().position());
@@ -225,17 +233,19 @@ void PhysicsScene::unplace(ColliderEntry& e) {
 void PhysicsScene::sync_standalone(ColliderEntry& e, bool rechained) {
     Collider& c = *e.collider;
     const Transform& t = c.object().transform();
+    // A root object's world pose is its local one, read without any matrix.
+    const bool root = t.parent() == nullptr;
     // Only a new parent somewhere up the chain can bring the collider under another body.
-    if ((rechained && nearest_body(c) != c.attached_) || t.lossy_scale() != e.shape_scale) {
+    if ((rechained && nearest_body(c) != c.attached_) || (root ? t.local_scale() : t.lossy_scale()) != e.shape_scale) {
         unplace(e);
         place(e);
         return;
     }
     btCollisionObject& object = *e.object;
     btTransform pose = object.getWorldTransform();
-    const btVector3 origin = to_bt(shape_position(c));
+    const btVector3 origin = to_bt(root && c.shape_center() == Vec3(0.0f) ? t.local_position() : shape_position(c));
     // Most moves do not turn the collider, and then its basis stays as it is.
-    const Quat rotation = t.rotation();
+    const Quat rotation = root ? t.local_rotation() : t.rotation();
     const bool turned = std::memcmp(&rotation, &e.rotation, sizeof(Quat)) != 0;
     // A write that left the pose as it was moves nothing and wakes nobody.
     if (!turned && origin == pose.getOrigin()) return;
@@ -478,10 +488,10 @@ void PhysicsScene::sync_from_transforms() {
     for (const MoveLog::Move& move : moves.take()) {
         move.object->transform().visit_watches([&](const Transform::Watch& w) { note_moved(w, move.reparented); });
     }
-    sync_queued_bodies();
+    if (!queued_.empty()) sync_queued_bodies();
     sync_moved_colliders();
     // A collider that has just joined a body took the body out of Bullet's world: back it goes.
-    sync_queued_bodies();
+    if (!queued_.empty()) sync_queued_bodies();
 }
 
 void PhysicsScene::note_moved(const Transform::Watch& watch, bool reparented) {
@@ -518,8 +528,11 @@ void PhysicsScene::sync_queued_bodies() {
 }
 
 void PhysicsScene::sync_moved_colliders() {
-    std::sort(moved_.begin(), moved_.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->collider->slot_ < b->collider->slot_; });
+    if (moved_.size() > 1) {
+        std::sort(moved_.begin(), moved_.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+            return a->collider->slot_ < b->collider->slot_;
+        });
+    }
     for (ColliderEntry* e : moved_) {
         const bool rechained = std::exchange(e->rechained, false);
         if (e->role == Role::standalone) {
@@ -581,7 +594,7 @@ void PhysicsScene::take_from_world(btRigidBody& rigid) {
 }
 
 void PhysicsScene::count_group(int group, int delta) {
-    int& count = group_counts_[static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(group)))];
+    int& count = group_counts_[bit_of(group)];
     count += delta;
     present_groups_ = count > 0 ? present_groups_ | group : present_groups_ & ~group;
 }
@@ -592,7 +605,7 @@ void PhysicsScene::count_group(int group, int delta) {
 void PhysicsScene::update_box(btCollisionObject& object) {
     const bool deferred = broadphase_.m_deferedcollide;
     const int group = object.getBroadphaseHandle()->m_collisionFilterGroup;
-    broadphase_.m_deferedcollide = deferred || (present_groups_ & partners_of(group)) == 0;
+    broadphase_.m_deferedcollide = deferred || (present_groups_ & partners_by_bit[bit_of(group)]) == 0;
     dynamics_.updateSingleAabb(&object);
     broadphase_.m_deferedcollide = deferred;
 }
