@@ -79,6 +79,22 @@ std::shared_ptr<Picture> make_crosshair_picture(int size) {
     });
 }
 
+std::shared_ptr<Picture> make_hit_marker_picture(int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    // A wide centre, so the hole the shot left on a board shows through it.
+    const float gap = 13.0f * k;
+    const float reach = 29.0f * k;
+    const float arm = 2.2f * k;
+    return painted_on_first_use(size, "hit_marker", [=](Vec2 p) {
+        float d = 1e9f;
+        for (const Vec2 dir : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
+            const Vec2 diagonal = glm::normalize(dir);
+            d = std::min(d, segment_distance(p, diagonal * gap, diagonal * reach) - arm);
+        }
+        return d;
+    });
+}
+
 std::shared_ptr<Picture> make_wind_arrow_picture(int size) {
     const float k = static_cast<float>(size) / 64.0f;
     // Shaft from the left, head on the right; rows run down, so +y is below the centre.

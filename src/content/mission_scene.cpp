@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "combat/interactive_sound_player.h"
 #include "content/environment_look.h"
+#include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
 #include "content/level_templates.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
+#include "content/tutorial_panels.h"
+#include "content/voice_clips.h"
 #include "content/widget_builders.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
@@ -16,7 +20,9 @@
 #include "core/level_success.h"
 #include "core/on_enable_anim.h"
 #include "core/time_controller.h"
+#include "menus/GameManager1.h"
 #include "platform/media/animation.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "weapon/MouseLook.h"
 
@@ -278,6 +284,14 @@ void make_rig(MissionParts& m) {
     m.gui.shoot_btn = ui.fire_button->ref();
 }
 
+// The voice cues on their own audio source, and the sound switch they obey.
+void make_voice(World& world) {
+    world.create("GameManager1").add<GameManager1>();
+    Object& voice = world.create("interactive_sound_player");
+    voice.add<AudioSource>().play_on_awake = false;
+    set_voice_clips(voice.add<interactive_sound_player>(), default_voice_dir(), world.log());
+}
+
 void build_mission(World& world, const LevelData& data) {
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
@@ -298,10 +312,14 @@ void build_mission(World& world, const LevelData& data) {
     make_hud(parts);
     make_start_panel(parts);
     make_pop_ups(parts);
+    add_hit_feedback(world, canvas, play_layer, gui);
     make_results(parts);
     make_battle_panels(parts);
     make_rig(parts);
     make_clock(parts);
+    make_voice(world);
+    add_tutorial(world, *gui.ingame_penel);
+    add_tut_manager(world);
     add_progress_notice(world);
 }
 

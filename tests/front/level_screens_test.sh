@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Plays level 1 in the window under a virtual X server and checks the pictures of the start
-# panel, of aiming through the scope and of a bullet-camera flight; then plays an island level
-# and checks its open view for the island's colours. The first island level of the shipped
-# level file is played; while it has none, level 1 is made an island level in a copy of the
-# game data. Skips (exit 77) where there is no xvfb-run or python3.
+# panel, of aiming through the scope, of a bullet-camera flight and of the hit marker after it;
+# then plays an island level and checks its open view for the island's colours. The first island
+# level of the shipped level file is played; while it has none, level 1 is made an island level
+# in a copy of the game data. Skips (exit 77) where there is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
@@ -47,4 +47,5 @@ if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
+python3 "$checker" "$dir/shots/hit.png" 1280 720
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours
