@@ -1,5 +1,6 @@
 #include "content/soldier_art.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>

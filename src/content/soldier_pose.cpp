@@ -1,7 +1,6 @@
 #include "content/soldier_pose.h"
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 #include "content/soldier_art.h"
