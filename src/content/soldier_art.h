@@ -16,6 +16,8 @@ class Object;
 class ParticleEffect;
 class World;
 
+// Each model's triangle count is given with it, as an upper bound the art test holds it to.
+
 // The clips of a soldier body. The moving clip loops; the others play once. The firing clip's
 // length is the soldier's firing cadence, since a firing soldier fires once per play of it.
 namespace soldier_clip {
