@@ -1,5 +1,6 @@
 #include "combat/enemy_controller.h"
 
+#include "combat/DamageBase.h"
 #include "combat/enemy_bullet_mover.h"
 #include "combat/move_btmlinear_pts.h"
 #include "core/GameManager.h"
@@ -186,7 +187,10 @@ void enemy_controller::on_trigger_enter(Collider& other) {
 
 void enemy_controller::bullet_entered(Object& bullet) {
     const ObjectRef hit_by = bullet.ref();
-    if (hurt(bullet_without_damage, {death_clip, bullet_death_fade, true})) {
+    const DamageBase* carried = bullet.get<DamageBase>();
+    const int amount = carried ? carried->Damage : bullet_without_damage;
+    const bool heavy = carried && amount > heavy_bullet;
+    if (hurt(amount, {death_clip, bullet_death_fade, true}, heavy ? &enemy_controller::warn_others_of_blast : nullptr)) {
         if (Object* still = hit_by.get()) world().send_message(*still, "Active"_msg, {}, false);
     }
 }

@@ -17,9 +17,9 @@ Object& hierarchy_root(Object& object) {
 
 }  // namespace
 
-void enemy_weapon_controller::on_enable() {
-    if (enabled_once) return;
-    enabled_once = true;
+// The first enabling's set-up waits for the first frame, so that a level can set the weapon's
+// template values on the enemy it has just placed.
+void enemy_weapon_controller::start() {
     if (Object* found = world().find_with_tag("Player")) {
         player = found->ref();
         player_pos = found->transform().position();

@@ -38,7 +38,7 @@ public:
 
     void start_firing() { can_fire = true; }
 
-    void on_enable() override;
+    void start() override;
     void update() override;
 
 private:
@@ -48,8 +48,6 @@ private:
     void fire(const std::string& prefab, bool face_aim);
     void redraw_phase(int limit);
     void draw_phase();
-
-    bool enabled_once = false;
 };
 BC_MESSAGES(enemy_weapon_controller, BC_HANDLER(enemy_weapon_controller, start_firing))
 

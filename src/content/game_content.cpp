@@ -5,6 +5,7 @@
 #include "content/main_menu_scene.h"
 #include "content/mission_scene.h"
 #include "content/rifle_templates.h"
+#include "content/soldier_templates.h"
 #include "content/startup_scene.h"
 
 namespace bc {
@@ -15,6 +16,7 @@ void register_game_content(World& world, const LevelData& levels) {
     register_level_templates(world, levels);
     register_rifle_templates(world);
     register_golden_bullet_template(world);
+    register_soldier_templates(world);
     register_mission_scene(world, levels);
 }
 

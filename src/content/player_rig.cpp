@@ -10,6 +10,7 @@
 #include "menus/play_fx.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 #include "weapon/FPSController.h"
@@ -178,6 +179,8 @@ void make_sensitivity_setting(World& world, Object* panel) {
 Object& make_player_rig(World& world, RigInterface& ui) {
     Object& player = world.create("Player");
     player.set_tag("Player");
+    // The volume enemy bullets hurt the player through: about a body below the eyes.
+    player.add<BoxCollider>(Vec3(1.4f, 2.2f, 1.4f), Vec3(0.0f, -0.6f, 0.0f)).set_trigger(true);
     Camera* view = nullptr;
     Camera* gun_view = nullptr;
     Object& main = make_cameras(world, player, view, gun_view);
