@@ -5,6 +5,7 @@
 #include "content/hud_pictures.h"
 #include "content/rifle_templates.h"
 #include "content/scope_picture.h"
+#include "content/soldier_templates.h"
 #include "content/sound_synth.h"
 #include "content/widget_builders.h"
 #include "menus/play_fx.h"
@@ -179,8 +180,7 @@ void make_sensitivity_setting(World& world, Object* panel) {
 Object& make_player_rig(World& world, RigInterface& ui) {
     Object& player = world.create("Player");
     player.set_tag("Player");
-    // The volume enemy bullets hurt the player through: about a body below the eyes.
-    player.add<BoxCollider>(Vec3(1.4f, 2.2f, 1.4f), Vec3(0.0f, -0.6f, 0.0f)).set_trigger(true);
+    player.add<BoxCollider>(player_hit_volume_size, player_hit_volume_center).set_trigger(true);
     Camera* view = nullptr;
     Camera* gun_view = nullptr;
     Object& main = make_cameras(world, player, view, gun_view);

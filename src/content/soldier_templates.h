@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/math.h"
+
 namespace bc {
 
 class World;
@@ -21,6 +23,11 @@ inline constexpr const char* enemy_kind_templates[] = {soldier_template_name, pa
 // height of its centre above the soldier's feet.
 inline constexpr float soldier_ring_radius = 0.55f;
 inline constexpr float soldier_ring_height = 1.15f;
+
+// The player's volume that enemy bullets hurt it through: about a body below the eyes of the
+// object tagged "Player". Its size decides how many of the soldiers' scattered bullets hit.
+inline constexpr Vec3 player_hit_volume_size{1.4f, 2.2f, 1.4f};
+inline constexpr Vec3 player_hit_volume_center{0.0f, -0.6f, 0.0f};
 
 // Registers the enemy templates: foot soldier, paratrooper, vehicle with a mounted weapon and
 // destructible post, each with an invisible ring target the rifle scores; the enemy bullet
