@@ -262,8 +262,9 @@ TEST(EnemyBullet, ARocketAtItsAimPointHurtsThePlayerOneTimeInFour) {
         scene.world().random().seed(static_cast<std::uint64_t>(i + 1));
         Object& rocket = scene.spawn("enemy_rocket", ahead);
         rocket.get<enemy_bullet_mover>()->target = Vec3(30.0f, 1.0f, 10.0f);  // clear of the player
+        const ObjectRef flying = rocket.ref();
         scene.t.step(60);
-        EXPECT_FALSE(rocket.ref().get() != nullptr && rocket.get<enemy_bullet_mover>() != nullptr) << "removed on arrival";
+        EXPECT_FALSE(flying) << "removed on arrival";
         for (float d : scene.player_damage().damage) {
             EXPECT_EQ(d, 7.0f);
             ++hurt;
