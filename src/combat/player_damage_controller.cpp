@@ -36,9 +36,10 @@ void player_damage_controller::start() {
 }
 
 // Armour chosen in the shop serves one mission: it is taken off the shelf as the mission starts.
+// A player who has never chosen any (the key is absent) wears none.
 void player_damage_controller::wear_armour() {
     SettingsStore& store = world().require_service<SettingsStore>("player_damage_controller needs the settings store");
-    const int armour = store.get_int("armour_selected", 0);
+    const int armour = store.get_int("armour_selected", -1);
     if (armour == -1) {
         overall_damage = 0.0f;
         return;
