@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/WeaponLauncher.h"
 #include "combat/air_strike_movement.h"
 #include "combat/player_damage_controller.h"
 #include "combat/store_item_controller.h"
@@ -13,6 +14,7 @@
 #include "mission_fixture.h"
 #include "platform/media/camera.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/services/ad_mediation.h"
 #include "weapon/Gun.h"
 #include "weapon/MouseLook.h"
@@ -219,6 +221,75 @@ TEST(Jet, WithoutAPlayerItDoesNothingAndLeavesAfterEightSeconds) {
     EXPECT_TRUE(s.soldiers[0]->died_at.empty());
     s.t.step_seconds(0.2f);
     EXPECT_FALSE(s.jet);
+}
+
+TEST_F(MissionItems, TheRocketLauncherHoldsNoRocketsAndRefusesToFireUntilGivenOne) {
+    play(5);
+    WeaponLauncher& launcher = *t.named("rocket_launcher").get<WeaponLauncher>();
+    EXPECT_EQ(launcher.rockets_remaining, 0);
+    EXPECT_EQ(gui().rocket_remaining, 0);
+    EXPECT_FALSE(launcher.shoot());
+    EXPECT_EQ(t.world().find(player_rocket_template_name), nullptr);
+
+    t.world().send_message(launcher.object(), "increase_rockets", 1);
+    EXPECT_EQ(gui().rocket_remaining, 1);
+    ASSERT_TRUE(launcher.shoot());
+    EXPECT_EQ(gui().rocket_remaining, 0);
+    EXPECT_NE(t.world().find(player_rocket_template_name), nullptr);
+    t.step_seconds(3.0f);  // past the fire rate and the reload
+    EXPECT_FALSE(launcher.shoot());
+}
+
+Object& make_shot(World& w) {
+    Object& shot = w.create("shot");
+    shot.add<RigidBody>().set_use_gravity(false);
+    return shot;
+}
+
+struct ShotCase {
+    float at;   // seconds after the first shot
+    bool fires;
+};
+
+TEST(Launcher, FiresNoFasterThanItsRateAndReloadsAnEmptyMagazine) {
+    TestWorld t;
+    t.world().templates().add("shot", make_shot);
+    WeaponLauncher* launcher = nullptr;
+    t.build([&](World& w) {
+        launcher = &w.create("launcher").add<WeaponLauncher>();
+        launcher->Missile = "shot";
+        launcher->FireRate = 0.5f;
+        launcher->Ammo = launcher->AmmoMax = 2;
+        launcher->ReloadTime = 1.0f;
+    });
+    const double start = t.world().time().now;
+    // 0 and 0.55 empty the magazine; it is full again a second after it ran dry.
+    for (const ShotCase& c : {ShotCase{0.0f, true}, ShotCase{0.2f, false}, ShotCase{0.55f, true},
+                              ShotCase{1.2f, false}, ShotCase{1.6f, true}}) {
+        t.step_until([&] { return t.world().time().now - start >= c.at; });
+        EXPECT_EQ(launcher->shoot(), c.fires) << "at " << c.at;
+    }
+    int shots = 0;
+    for (const auto& o : t.world().objects()) shots += o->name() == "shot" ? 1 : 0;
+    EXPECT_EQ(shots, 3);
+}
+
+TEST(Launcher, WithInfiniteAmmoTheMagazineNeverEmpties) {
+    TestWorld t;
+    t.world().templates().add("shot", make_shot);
+    WeaponLauncher* launcher = nullptr;
+    t.build([&](World& w) {
+        launcher = &w.create("launcher").add<WeaponLauncher>();
+        launcher->Missile = "shot";
+        launcher->FireRate = 0.1f;
+        launcher->Ammo = 0;
+        launcher->InfinityAmmo = true;
+    });
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(launcher->shoot()) << "shot " << i;
+        EXPECT_EQ(launcher->Ammo, 1);
+        t.step_seconds(0.12f);
+    }
 }
 
 }  // namespace
