@@ -2,6 +2,7 @@
 
 #include "combat/DamageBase.h"
 #include "combat/clip_at_point.h"
+#include "combat/enemy_spawner.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
 #include "platform/physics/physics.h"
@@ -18,7 +19,10 @@ void WeaponLauncher::on_enable() {
             if (InGameGUI* gui = rules->get<InGameGUI>()) gui_script = gui->ref<InGameGUI>();
         }
     }
-    if (is_rocket_launcher) show_rockets();
+    if (is_rocket_launcher) {
+        rockets_remaining = enemy_spawner::max_rockets;
+        show_rockets();
+    }
 }
 
 void WeaponLauncher::increase_rockets(int n) {

@@ -12,8 +12,8 @@ namespace bc {
 
 // Fires projectiles from its launch points along the line through the screen centre: at most
 // one shot every FireRate seconds, from a magazine of Ammo refilled ReloadTime after it runs
-// dry. A rocket launcher also spends a rocket a shot, from the count the mission starts with,
-// and fires none while it has none. A seeker launcher hands the missile the target it has
+// dry. A rocket launcher also spends a rocket a shot, from the run's rocket count it takes when
+// first enabled, and fires none while it has none. A seeker launcher hands the missile the target it has
 // held in its sights for TimeToLock seconds.
 class WeaponLauncher : public WeaponBase {
     BC_BEHAVIOUR(WeaponLauncher, WeaponBase)

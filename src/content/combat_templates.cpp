@@ -8,6 +8,7 @@
 #include "combat/air_strike_movement.h"
 #include "combat/store_item_controller.h"
 #include "content/mesh_builder.h"
+#include "content/soldier_art.h"
 #include "platform/engine/world.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/renderer.h"
@@ -22,25 +23,8 @@ namespace {
 // The jet flies this high above the line it is steered along, which passes through the player.
 constexpr float jet_altitude = 35.0f;
 
-constexpr Vec4 jet_grey{0.46f, 0.50f, 0.54f, 1.0f};
-constexpr Vec4 jet_dark{0.26f, 0.29f, 0.32f, 1.0f};
-constexpr Vec4 canopy_glass{0.12f, 0.18f, 0.26f, 1.0f};
-constexpr Vec4 exhaust_glow{1.0f, 0.55f, 0.2f, 1.0f};
 constexpr Vec4 rocket_olive{0.32f, 0.36f, 0.22f, 1.0f};
 constexpr Vec4 warhead_red{0.6f, 0.12f, 0.1f, 1.0f};
-
-// A low-poly fighter about 14 units long, nose along +Z.
-void jet(MeshBuilder& b) {
-    const Vec2 fuselage[] = {{0.0f, 0.55f}, {1.0f, 0.8f}, {8.5f, 0.8f}, {11.5f, 0.45f}, {13.5f, 0.0f}};
-    b.lathe(Vec3(0.0f, 0.0f, -6.5f), math::forward, fuselage, 12, jet_grey);
-    b.sphere(Vec3(0.0f, 0.55f, 3.3f), Vec3(0.45f, 0.4f, 1.4f), 6, 10, canopy_glass);
-    b.set_frame(Vec3(0.0f, -0.1f, -0.8f), Vec3(0.0f, 0.0f, 0.0f));
-    b.box(Vec3(0.0f), Vec3(11.0f, 0.18f, 2.6f), jet_grey);             // main wings
-    b.box(Vec3(0.0f, 0.0f, -4.6f), Vec3(4.6f, 0.14f, 1.3f), jet_dark);  // tailplane
-    b.box(Vec3(0.0f, 1.2f, -4.9f), Vec3(0.16f, 2.2f, 1.5f), jet_dark);  // fin
-    b.reset_frame();
-    b.annulus(Vec3(0.0f, 0.0f, -6.52f), -math::forward, 0.0f, 0.5f, 12, exhaust_glow);
-}
 
 // A slim rocket half a unit long, nose along +Z.
 void rocket(MeshBuilder& b) {
@@ -48,11 +32,6 @@ void rocket(MeshBuilder& b) {
     b.cone(Vec3(0.0f, 0.0f, 0.15f), Vec3(0.0f, 0.0f, 0.27f), 0.05f, 0.0f, 10, warhead_red);
     b.box(Vec3(0.0f, 0.0f, -0.22f), Vec3(0.2f, 0.02f, 0.08f), rocket_olive);
     b.box(Vec3(0.0f, 0.0f, -0.22f), Vec3(0.02f, 0.2f, 0.08f), rocket_olive);
-}
-
-std::shared_ptr<Mesh> jet_mesh() {
-    static const std::shared_ptr<Mesh> mesh = mesh_on_first_use(jet);
-    return mesh;
 }
 
 std::shared_ptr<Mesh> rocket_mesh() {
@@ -64,9 +43,9 @@ Object& make_jet(World& world) {
     Object& root = world.create(store_item_controller::jet_template);
     Object& model = world.create("jet_model", &root);
     model.transform().set_local_position(Vec3(0.0f, jet_altitude, 0.0f));
-    model.add<Renderer>().mesh = jet_mesh();
+    add_jet_body(world, model);
     ParticleEffect& trail = world.create("jet_trail", &model).add<ParticleEffect>();
-    trail.transform().set_local_position(Vec3(0.0f, 0.0f, -6.8f));
+    trail.transform().set_local_position(Vec3(0.0f, 0.0f, -6.3f));
     trail.lifetime = 0.6f;
     trail.emission_count = 24;
     trail.start_size = 0.7f;

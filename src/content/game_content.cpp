@@ -6,6 +6,7 @@
 #include "content/main_menu_scene.h"
 #include "content/mission_scene.h"
 #include "content/rifle_templates.h"
+#include "content/soldier_templates.h"
 #include "content/startup_scene.h"
 
 namespace bc {
@@ -17,6 +18,7 @@ void register_game_content(World& world, const LevelData& levels) {
     register_rifle_templates(world);
     register_golden_bullet_template(world);
     register_combat_templates(world);
+    register_soldier_templates(world);
     register_mission_scene(world, levels);
 }
 

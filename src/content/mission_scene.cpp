@@ -6,6 +6,7 @@
 #include "content/level_templates.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
+#include "content/soldier_templates.h"
 #include "content/widget_builders.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
@@ -303,6 +304,7 @@ void build_mission(World& world, const LevelData& data) {
     items.set_tag("store_item_controller");
     items.add<store_item_controller>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
+    starter.prefabs_enemy_objs.assign(std::begin(enemy_kind_templates), std::end(enemy_kind_templates));
     MissionParts parts{world, canvas, play_layer, gui, starter};
 
     make_environments(world, starter);

@@ -9,11 +9,13 @@
 #include "content/hud_pictures.h"
 #include "content/rifle_templates.h"
 #include "content/scope_picture.h"
+#include "content/soldier_templates.h"
 #include "content/sound_synth.h"
 #include "content/widget_builders.h"
 #include "menus/play_fx.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 #include "weapon/FPSController.h"
@@ -213,6 +215,7 @@ void make_launcher(World& world, Object& player, Object& eye) {
 Object& make_player_rig(World& world, RigInterface& ui) {
     Object& player = world.create("Player");
     player.set_tag("Player");
+    player.add<BoxCollider>(player_hit_volume_size, player_hit_volume_center).set_trigger(true);
     Camera* view = nullptr;
     Camera* gun_view = nullptr;
     Object& main = make_cameras(world, player, view, gun_view);

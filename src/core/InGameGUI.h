@@ -42,6 +42,8 @@ public:
     float time_remain = 0.0f;
     int player_health = 100;
     int shield_value = 0;
+    // Rockets of the player's launcher at the mission's start (the wave spawner sets it).
+    int total_level_rockets = 0;
     int total_air_strikes = 0;
     int total_medic_packs = 0;
     int total_shields = 0;
