@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/combat_templates.h"
 #include "content/golden_bullet_template.h"
 #include "content/level_templates.h"
 #include "content/main_menu_scene.h"
@@ -16,6 +17,7 @@ void register_game_content(World& world, const LevelData& levels) {
     register_level_templates(world, levels);
     register_rifle_templates(world);
     register_golden_bullet_template(world);
+    register_combat_templates(world);
     register_soldier_templates(world);
     register_mission_scene(world, levels);
 }
