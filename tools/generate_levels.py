@@ -170,15 +170,15 @@ ISLAND_LEVELS = [
      16, 8, 22, 130, 60, 10, 2, 2),
     ([enemy(SOLDIER, -6, 55), enemy(SOLDIER, 0, 60), enemy(SOLDIER, 6, 55), enemy(PARATROOPER, 10, 62)], [],
      {"min_enemies": 1, "max_waves": 3, "max_of_wave": 5},
-     16, 18, 60, 180, 70, 10, 2, 3),
+     16, 18, 50, 180, 70, 10, 2, 3),
     ([enemy(SOLDIER, -8, 58, path=0), enemy(SOLDIER, 8, 58, path=1), enemy(POST, -3, 66),
       enemy(VEHICLE, 5, 78, weapon={"has_rocket": True, "fire_rate": 0.8, "min_distance": 300}), enemy(SOLDIER, 0, 62)],
      [path([(-8, 58), (-2, 58), (-5, 63)], "loop", 1.0), path([(8, 58), (3, 58), (6, 62)], "back_and_forth", 1.2)], None,
      15, 9, 28, 150, 70, 10, 2, 3),
     ([enemy(SOLDIER, -8, 60), enemy(SOLDIER, 0, 64), enemy(SOLDIER, 8, 60), enemy(PARATROOPER, -4, 66),
       enemy(VEHICLE, 10, 82, weapon={"has_rocket": True, "fire_rate": 0.7, "min_distance": 300})], [],
-     {"min_enemies": 2, "max_waves": 3, "max_of_wave": 6},
-     14, 20, 70, 200, 80, 10, 3, 3),
+     {"min_enemies": 1, "max_waves": 3, "max_of_wave": 5},
+     14, 20, 60, 200, 80, 10, 3, 3),
 ]
 
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/Damage.h"
 #include "combat/cal_board_score.h"
 #include "combat/enemy_bullet_mover.h"
 #include "combat/enemy_controller.h"
@@ -17,6 +18,7 @@
 #include "combat/move_btmlinear_pts.h"
 #include "combat/target_controller.h"
 #include "content/board_template.h"
+#include "content/combat_templates.h"
 #include "content/mesh_builder.h"
 #include "content/soldier_art.h"
 #include "platform/engine/world.h"
@@ -37,6 +39,7 @@ namespace {
 // a tracer hurts the soldier through.
 constexpr int unshot_layer = Gun::ignored_layer;
 constexpr float ring_thickness = 0.05f;
+constexpr float firing_clip_speed = 0.5f;
 // What a rocket does to the player it strikes.
 constexpr float rocket_damage = 14.0f;
 
@@ -107,6 +110,8 @@ Object& make_soldier(World& world, const char* name, bool paratrooper) {
     enemy_controller& c = soldier.add<enemy_controller>();
     c.animations = soldier_animation_names();
     c.anim = body.animation->ref<Animation>();
+    // A soldier fires once a play of its firing clip; played slower, about once a second.
+    body.animation->state(c.animations[enemy_controller::firing_clip])->speed = firing_clip_speed;
     c.bullet_prefab = enemy_bullet_template_name;
     c.bullet_fire_pos = body.muzzle->ref();
     c.blood_prefab = blood_template_name;
@@ -165,6 +170,11 @@ Object& make_projectile(World& world, const char* name, bool rocket) {
     mover.is_rocket = rocket;
     if (rocket) {
         mover.damage = rocket_damage;
+        // Makes the burst on "show_explosion" and takes the rocket away on "Active".
+        Damage& blast = shot.add<Damage>();
+        blast.Effect = rocket_explosion_template_name;
+        blast.DamageBase::Damage = static_cast<int>(rocket_damage);
+        blast.is_rocket = true;
         add_rocket_art(world, shot);
     } else {
         add_enemy_bullet_art(world, shot);

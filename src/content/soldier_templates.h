@@ -26,8 +26,8 @@ inline constexpr float soldier_ring_height = 1.15f;
 
 // The player's volume that enemy bullets hurt it through: about a body below the eyes of the
 // object tagged "Player". Its size decides how many of the soldiers' scattered bullets hit.
-inline constexpr Vec3 player_hit_volume_size{1.4f, 2.2f, 1.4f};
-inline constexpr Vec3 player_hit_volume_center{0.0f, -0.6f, 0.0f};
+inline constexpr Vec3 player_hit_volume_size{1.0f, 1.4f, 1.4f};
+inline constexpr Vec3 player_hit_volume_center{0.0f, -0.4f, 0.0f};
 
 // Registers the enemy templates: foot soldier, paratrooper, vehicle with a mounted weapon and
 // destructible post, each with an invisible ring target the rifle scores; the enemy bullet
