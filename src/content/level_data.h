@@ -27,9 +27,9 @@ struct Placement {
 //   "enemies": [{"position": [x, y, z], "kind": 0, "path": 0,
 //                "weapon": {"has_rocket": true, "fire_rate": 0.4, "min_distance": 250}}, ...]
 //       kind: 0 foot soldier, 1 paratrooper (it drops in from 50 m above its position),
-//       2 vehicle with a mounted weapon, 3 destructible enemy post; any other kind is skipped
-//       without taking the placement. The placements are also the wave spawner's spawn points,
-//       in order. "path" (optional) puts the enemy on one of the level's paths (not a
+//       2 vehicle with a mounted weapon, 3 destructible enemy post. Any other kind is skipped
+//       and uses up no point: the enemies after it take the points in order, so the last
+//       position is left over. The positions are also the wave spawner's spawn points, in order. "path" (optional) puts the enemy on one of the level's paths (not a
 //       paratrooper); "weapon" (optional, vehicles only) sets its mounted weapon: rockets
 //       between its bullets or not, seconds between bullets, range in metres.
 //   "paths": [{"points": [[x, y, z], ...], "mode": "loop", "speed": 4, "follow_height": false}]
