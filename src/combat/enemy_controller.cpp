@@ -115,7 +115,11 @@ Task enemy_controller::landing() {
     current_animation = clip(firing_clip);
 }
 
-void enemy_controller::face_player() { transform().look_at(player_pos); }
+// Turns about the vertical only, so that a soldier below or above the player stays upright.
+void enemy_controller::face_player() {
+    const Vec3 here = transform().position();
+    transform().look_at(Vec3(player_pos.x, here.y, player_pos.z));
+}
 
 void enemy_controller::keep_playing_current() {
     Animation* clips = anim.get();

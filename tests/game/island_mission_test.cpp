@@ -28,6 +28,7 @@ const char* const island_file = R"({"levels": [{"level": 1, "type": "island", "p
   "require_score": 60, "more_than_rings": 1, "total_bullets": 20, "save_bullets": 1, "total_time": 120,
   "star_time": 45, "more_than_value": 9, "alarm_after": 5,
   "paths": [{"points": [[0, 0, 40], [-6, 0, 40], [6, 0, 40]], "mode": "loop", "speed": 2}],
+  "boards": [{"position": [0, 1.5, 30], "path": 0}],
   "enemies": [{"position": [0, 0, 40], "kind": 0, "path": 0},
               {"position": [8, 0, 60], "kind": 2, "weapon": {"has_rocket": true, "fire_rate": 0.7, "min_distance": 250}},
               {"position": [9, 0, 50], "kind": 7},
@@ -82,8 +83,11 @@ TEST_F(IslandMission, PlacesEachKindWithItsPathAndWeaponAndSkipsUnknownKinds) {
     // The unknown kind uses up no point: the paratrooper, placed third, takes the third point.
     EXPECT_NEAR(paratrooper->target_point.x, 9.0f, 1e-4f);
     EXPECT_EQ(t.world().find_all_with_tag("Enemy").size(), 1u);
-    // Every enemy carries a ring target the mission counts.
-    EXPECT_EQ(t.world().find_all_with_tag("shooting_target").size(), 3u);
+    // Every enemy carries a ring target the mission counts, beside the board, which moves too.
+    EXPECT_EQ(t.world().find_all_with_tag("shooting_target").size(), 4u);
+    int moving_boards = 0;
+    for (auto* m : t.world().find_all<move_btmlinear_pts>()) moving_boards += m->object().name() == "target_board" ? 1 : 0;
+    EXPECT_EQ(moving_boards, 1);
     ASSERT_NE(t.world().find_first<enemy_spawner>(), nullptr);
 }
 
