@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "combat/store_item_controller.h"
+#include "content/environment_look.h"
+#include "content/island_art.h"
 #include "content/level_templates.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
@@ -50,7 +52,11 @@ Text& add_counter(World& world, Object& parent, std::string name, Rect rect, std
 
 // Far scenery that belongs to an environment rather than to one level.
 void add_environment_art(World& world, game_starter& starter) {
-    if (Object* range = starter.Environments.back().get()) add_range_backdrop(world, *range);
+    if (Object* island = starter.Environments.front().get()) add_island_backdrop(world, *island);
+    if (Object* range = starter.Environments.back().get()) {
+        add_range_backdrop(world, *range);
+        range->add<environment_look>();
+    }
 }
 
 void make_environments(World& world, game_starter& starter) {
@@ -59,7 +65,7 @@ void make_environments(World& world, game_starter& starter) {
         const char* sky;
         Colour ambient;
     };
-    const Look looks[] = {{"island_environment", "island_day", {0.62f, 0.66f, 0.70f, 1.0f}},
+    const Look looks[] = {{"island_environment", "island_day", {0.52f, 0.58f, 0.64f, 1.0f}},
                           {"shooting_range_environment", "range_clear", {0.70f, 0.70f, 0.66f, 1.0f}}};
     for (const Look& look : looks) {
         Object& env = world.create(look.name);
