@@ -12,6 +12,7 @@
 #include "platform/services/ad_mediation.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/ui.h"
+#include "weapon/golden_effect_controller.h"
 
 // A headless mission frame on an island level with 100 live soldiers, half of them walking
 // paths, all alarmed and firing, their bullets in flight, beside the frame of the same level
@@ -87,6 +88,25 @@ void island_frame(benchmark::State& state) {
     fs::remove_all(dir, ignored);
 }
 BENCHMARK(island_frame)->Arg(0)->Arg(soldier_count)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same 100 soldiers holding their fire, as they do while the bullet camera runs: what the
+// bullets in flight cost is the difference from the frame above.
+void island_frame_holding_fire(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("soldiers_bench." + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    {
+        SettingsStore store(SettingsStore::file_in(dir));
+        AdMediation ads(store);
+        IslandMission mission(store, ads, soldier_count);
+        golden_effect_controller::is_golden_bullet = true;
+        for (float t = 0.0f; t < 1.0f; t += frame) mission.world().step(frame);
+        for (auto _ : state) mission.world().step(frame);
+        golden_effect_controller::is_golden_bullet = false;
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+BENCHMARK(island_frame_holding_fire)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 }  // namespace bc

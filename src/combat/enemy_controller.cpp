@@ -1,5 +1,6 @@
 #include "combat/enemy_controller.h"
 
+
 #include "combat/DamageBase.h"
 #include "combat/enemy_bullet_mover.h"
 #include "combat/move_btmlinear_pts.h"
@@ -55,6 +56,7 @@ void enemy_controller::on_enable() {
     }
     if (GameManager::level_no <= highest_arrow_level) set_shown(arrow_ptr, true);
     transform().rotate(Vec3(0.0f, static_cast<float>(world().random().range(0, 360)), 0.0f), Space::World);
+    keep_ring_facing();
     if (auto* own = object().get<RigidBody>()) body = own->ref<RigidBody>();
 }
 
@@ -88,6 +90,7 @@ void enemy_controller::update() {
     } else {
         face_player();
     }
+    keep_ring_facing();
     keep_playing_current();
 }
 
@@ -116,9 +119,27 @@ Task enemy_controller::landing() {
 }
 
 // Turns about the vertical only, so that a soldier below or above the player stays upright.
+// A soldier that has not moved since it last turned already faces the player: it is left as
+// it is, so neither the turn nor physics following it costs anything.
 void enemy_controller::face_player() {
     const Vec3 here = transform().position();
-    transform().look_at(Vec3(player_pos.x, here.y, player_pos.z));
+    if (faced_from && *faced_from == here) return;
+    faced_from = here;
+    const Vec3 to = Vec3(player_pos.x, here.y, player_pos.z) - here;
+    if (glm::length(to) > 1e-6f) transform().set_rotation(math::look_rotation(to));
+    ring_faced_from.reset();
+}
+
+// The ring target faces the player's recorded position whichever way the soldier walks, so
+// that the rifle always meets its rings face on; turned again only when the soldier moved.
+void enemy_controller::keep_ring_facing() {
+    Object* ring = ring_target.get();
+    if (!ring) return;
+    const Vec3 here = transform().position();
+    if (ring_faced_from && *ring_faced_from == here) return;
+    ring_faced_from = here;
+    const Vec3 to = player_pos - ring->transform().position();
+    if (glm::length(to) > 1e-6f) ring->transform().set_rotation(math::look_rotation(to));
 }
 
 void enemy_controller::keep_playing_current() {
@@ -186,7 +207,10 @@ void enemy_controller::die_with_air_strike() {
 void enemy_controller::my_spawn_id(int index) { my_pos_id = index; }
 
 void enemy_controller::on_trigger_enter(Collider& other) {
-    if (other.object().compare_tag("Bullet")) bullet_entered(other.object());
+    // One bullet hurts once, though it enters both the volume and the ring target of the body.
+    if (!other.object().compare_tag("Bullet") || other.object().ref() == last_bullet) return;
+    last_bullet = other.object().ref();
+    bullet_entered(other.object());
 }
 
 void enemy_controller::bullet_entered(Object& bullet) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ private:
     void fire_bullet();
     Vec3 aim_point();
     void face_player();
+    void keep_ring_facing();
 
     void bullet_entered(Object& bullet);
     // Subtracts, updates the bar, bleeds, and dies when the health is gone and the soldier is
@@ -100,6 +102,9 @@ private:
     void cross_fade(const std::string& name, float fade);
 
     Ref<RigidBody> body;
+    ObjectRef last_bullet;
+    std::optional<Vec3> faced_from;  // where the soldier stood when it last turned to the player
+    std::optional<Vec3> ring_faced_from;  // and when its ring target last did
     std::shared_ptr<SequenceControl> landing_sequence;
     bool enabled_once = false;
 };

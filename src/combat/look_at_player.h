@@ -10,6 +10,7 @@ class look_at_player : public Behaviour {
 
 public:
     static constexpr float turn_fraction = 0.1f;
+    static constexpr float settled_degrees = 0.01f;
 
     ObjectRef player;
 

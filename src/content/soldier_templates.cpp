@@ -72,9 +72,6 @@ Object& add_ring_target(World& world, Object& enemy, const Vec3& at, float radiu
     Object& ring = add_point(world, enemy, "ring_target", at);
     ring.set_tag("shooting_target");
     ring.add<CylinderCollider>(radius, ring_thickness);
-    RigidBody& body = ring.add<RigidBody>();
-    body.set_kinematic(true);
-    body.set_use_gravity(false);
     Object& center = world.create("center", &ring);
     std::vector<ObjectRef> markers;
     for (int i = 0; i < board_ring_count; ++i) {
@@ -87,7 +84,8 @@ Object& add_ring_target(World& world, Object& enemy, const Vec3& at, float radiu
     rings.distance_trans = std::move(markers);
     ring.add<target_controller>();
     ring.add<enemy_hit_relay>().enemy = enemy.ref();
-    ring.add<look_at_player>();
+    // A soldier keeps its own ring facing the player; a vehicle's or a post's turns by itself.
+    if (!enemy.get<enemy_controller>()) ring.add<look_at_player>();
     return ring;
 }
 

@@ -37,9 +37,8 @@ inline constexpr Vec3 player_hit_volume_center{0.0f, -0.4f, 0.0f};
 // kinematic body without gravity and a trigger volume that the rifle's tracer enters; its
 // children are the model, the muzzle, the blood point, the health bar (which faces the
 // player), the marker arrow, a paratrooper's parachute, and the ring target: a child tagged
-// "shooting_target" with its own kinematic body (so a tracer entering it does not count as
-// entering the soldier), its centre tagged "head", turned toward the player, which passes a
-// scored hit on to the soldier as the tracer's damage.
+// "shooting_target", part of the soldier's body, its centre tagged "head", turned toward the
+// player, which passes a scored hit on to the soldier as the tracer's damage.
 void register_soldier_templates(World& world);
 
 }  // namespace bc

@@ -32,6 +32,8 @@ TEST(Soldier, ABulletWithoutDamageKillsOnTheSecondHitAndTheDeadOnlyBleed) {
     EXPECT_FALSE(s.is_dead);
     EXPECT_EQ(health_bar_fraction_percent(s), 50);
     scene.hit(s, tracer);
+    EXPECT_EQ(s.health_value, 50) << "one bullet hurts once, through the volume or the ring";
+    scene.hit(s, scene.bullet(-1));
     EXPECT_EQ(s.health_value, 0);
     EXPECT_TRUE(s.is_soldier_dead);
     EXPECT_EQ(s.object().tag(), "dead_soldier");
@@ -41,7 +43,7 @@ TEST(Soldier, ABulletWithoutDamageKillsOnTheSecondHitAndTheDeadOnlyBleed) {
 
     // Still hit while it lies there: it loses health and bleeds, but does not die again.
     const std::size_t blood_before = scene.count_named("soldier_blood");
-    scene.hit(s, tracer);
+    scene.hit(s, scene.bullet(-1));
     EXPECT_EQ(s.health_value, -50);
     EXPECT_EQ(scene.count_named("soldier_blood"), blood_before + 1);
     const ObjectRef body = s.object().ref();
@@ -122,15 +124,16 @@ TEST(Soldier, ABulletAbove80BlastsTheOtherSoldiersWithinFifteenUnits) {
 TEST(Soldier, TheBulletThatKillsIsToldToGoOff) {
     CombatScene scene;
     enemy_controller& s = scene.soldier(ahead);
-    Object& tracer = scene.bullet(60);
-    const ObjectRef kept = tracer.ref();
-    scene.hit(s, tracer);
+    const ObjectRef first = scene.bullet(60).ref();
+    scene.hit(s, *first);
     scene.t.step();
-    EXPECT_TRUE(kept) << "a hit that does not kill leaves the bullet flying";
-    scene.hit(s, tracer);
+    EXPECT_TRUE(first) << "a hit that does not kill leaves the bullet flying";
+    const ObjectRef second = scene.bullet(60).ref();
+    scene.hit(s, *second);
     scene.t.step();
     EXPECT_TRUE(s.is_soldier_dead);
-    EXPECT_FALSE(kept) << "its damage component went off on \"Active\"";
+    EXPECT_FALSE(second) << "its damage component went off on \"Active\"";
+    EXPECT_TRUE(first);
 }
 
 // Lets the soldier fire until it has made `bullets` of them; returns their aim points.
