@@ -169,7 +169,7 @@ ISLAND_LEVELS = [
      [path([(-2, 55), (4, 55), (4, 60), (-4, 60)], "loop", 1.0)], None,
      16, 8, 22, 130, 60, 10, 2, 2),
     ([enemy(SOLDIER, -6, 55), enemy(SOLDIER, 0, 60), enemy(SOLDIER, 6, 55), enemy(PARATROOPER, 10, 62)], [],
-     {"min_enemies": 1, "max_waves": 3, "max_of_wave": 5},
+     {"min_enemies": 0, "max_waves": 3, "max_of_wave": 5},
      16, 18, 50, 180, 70, 10, 2, 3),
     ([enemy(SOLDIER, -8, 58, path=0), enemy(SOLDIER, 8, 58, path=1), enemy(POST, -3, 66),
       enemy(VEHICLE, 5, 78, weapon={"has_rocket": True, "fire_rate": 0.8, "min_distance": 300}), enemy(SOLDIER, 0, 62)],
@@ -178,12 +178,25 @@ ISLAND_LEVELS = [
     ([enemy(SOLDIER, -8, 60), enemy(SOLDIER, 0, 64), enemy(SOLDIER, 8, 60), enemy(PARATROOPER, -4, 66),
       enemy(VEHICLE, 10, 82, weapon={"has_rocket": True, "fire_rate": 0.7, "min_distance": 300})], [],
      {"min_enemies": 1, "max_waves": 3, "max_of_wave": 5},
-     14, 20, 60, 200, 80, 10, 3, 3),
+     14, 20, 50, 200, 80, 10, 3, 3),
 ]
 
 
-def island_level(number, row):
+def farther(item, scale):
+    """The enemy, path point or list of them, moved `scale` times as far from the nest."""
+    if isinstance(item, list):
+        return [farther(i, scale) for i in item]
+    if "points" in item:
+        return {**item, "points": [[x, y, round(z * scale, 2)] for x, y, z in item["points"]]}
+    x, y, z = item["position"]
+    return {**item, "position": [x, y, round(z * scale, 2)]}
+
+
+def island_level(number, index, row):
     enemies, paths, waves, alarm, bullets, required, total, star, ring, good, bonus = row
+    # Later levels stand their enemies farther off: the same layouts, up to 40 % farther.
+    scale = 1.0 + 0.4 * index / (len(ISLAND_LEVELS) - 1)
+    enemies, paths = farther(enemies, scale), farther(paths, scale)
     level = {
         "level": number,
         "type": "island",
@@ -219,7 +232,7 @@ def main():
     levels = [range_level(i + 1, row) for i, row in enumerate(RANGE_LEVELS)]
     for number, soldiers in RANGE_SOLDIERS.items():
         levels[number - 1]["enemies"] = soldiers
-    levels += [island_level(len(RANGE_LEVELS) + i + 1, row) for i, row in enumerate(ISLAND_LEVELS)]
+    levels += [island_level(len(RANGE_LEVELS) + i + 1, i, row) for i, row in enumerate(ISLAND_LEVELS)]
     data = {
         "levels": levels,
         "battle_environments": [battle_environment(i) for i in range(3)],

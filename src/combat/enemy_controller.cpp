@@ -1,6 +1,5 @@
 #include "combat/enemy_controller.h"
 
-
 #include "combat/DamageBase.h"
 #include "combat/enemy_bullet_mover.h"
 #include "combat/move_btmlinear_pts.h"
