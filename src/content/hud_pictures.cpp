@@ -103,4 +103,27 @@ std::shared_ptr<Picture> make_wind_arrow_picture(int size) {
     return painted_on_first_use(size, "wind_arrow", [arrow](Vec2 p) { return polygon_distance(p, arrow); });
 }
 
+std::shared_ptr<Picture> make_damage_flash_picture(int width, int height) {
+    width = std::max(width, 8);
+    height = std::max(height, 8);
+    return Picture::painted_on_first_use(
+        width, height,
+        [width, height] {
+            Picture::Pixels rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    // 0 at the centre, 1 at the middle of each edge, beyond 1 in the corners.
+                    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f;
+                    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f;
+                    const float edge = std::clamp((std::sqrt(u * u + v * v) - 0.45f) / 0.75f, 0.0f, 1.0f);
+                    const std::size_t i =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+                    rgba[i + 3] = static_cast<std::uint8_t>(std::lround(edge * edge * 230.0f));
+                }
+            }
+            return rgba;
+        },
+        "damage_flash");
+}
+
 }  // namespace bc

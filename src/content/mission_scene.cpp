@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "combat/interactive_sound_player.h"
+#include "combat/store_item_controller.h"
 #include "content/environment_look.h"
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
 #include "content/level_templates.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
+#include "content/soldier_templates.h"
 #include "content/tutorial_panels.h"
 #include "content/voice_clips.h"
 #include "content/widget_builders.h"
@@ -117,6 +119,18 @@ void make_start_panel(MissionParts& m) {
     add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 
+// The items' buttons on the left, under the read-outs, and the notice shown when none is left.
+void add_item_buttons(MissionParts& m, Object& hud) {
+    World& w = m.world;
+    add_button(w, "air_strike_btn", {20, 236, 200, 64}, &hud, "AIR STRIKE", m.gui.object(), "air_strike_pressed");
+    Button& medic = add_button(w, "medic_kit_btn", {20, 312, 200, 64}, &hud, "MEDIC KIT", m.gui.object(),
+                               "medi_kit_pressed");
+    m.gui.medic_kit_btn = medic.object().ref();
+    Text& notice = add_label(w, "item_notice", {390, 330, 500, 60}, &hud, "", 32);
+    notice.object().set_active(false);
+    m.gui.item_notice = notice.ref<Text>();
+}
+
 void make_hud(MissionParts& m) {
     World& w = m.world;
     Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.play_layer, palette::clear);
@@ -138,6 +152,7 @@ void make_hud(MissionParts& m) {
     m.gui.medi_kit_count = add_counter(w, hud, "medi_kit_count", {1000, 68, 260, 44}, "Medic kits").ref<Text>();
     // Right of the clock, clear of the read-outs and of the bonus pop-ups under them.
     add_button(w, "pause_btn", {750, 14, 130, 60}, &hud, "Pause", m.gui.object(), "paused_btn_pressed");
+    add_item_buttons(m, hud);
     Object& hint = make_panel(w, "add_bullets_hint", {420, 700, 440, 60}, hud, palette::panel);
     add_label(w, "hint", {0, 0, 440, 60}, &hint, "Good shots earn bonus bullets", 24);
     m.starter.add_bullets = hint.ref();
@@ -282,6 +297,7 @@ void make_rig(MissionParts& m) {
     RigInterface ui{*m.play_layer.transform().find("overlays"), *hud, m.starter.start_panel.get()};
     make_player_rig(m.world, ui);
     m.gui.shoot_btn = ui.fire_button->ref();
+    m.gui.cross_hair = ui.cross_hair->ref<Image>();
 }
 
 // The voice cues on their own audio source, and the sound switch they obey.
@@ -304,7 +320,11 @@ void build_mission(World& world, const LevelData& data) {
     InGameGUI& gui = rules.add<InGameGUI>();
     gui.play_layer = play_layer.ref();
     rules.add<GameManager>();
+    Object& items = world.create("store_item_controller");
+    items.set_tag("store_item_controller");
+    items.add<store_item_controller>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
+    starter.prefabs_enemy_objs.assign(std::begin(enemy_kind_templates), std::end(enemy_kind_templates));
     MissionParts parts{world, canvas, play_layer, gui, starter};
 
     make_environments(world, starter);

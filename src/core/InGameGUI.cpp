@@ -20,12 +20,15 @@ namespace {
 
 const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
 const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
+// The cross-hair over an enemy: a softer red that reads over sky and sand alike.
+const Colour red_mark{1.0f, 0.2f, 0.15f, 1.0f};
 
 constexpr int max_ring_score = 11;
 constexpr float battle_clock_warning = 3.0f;
 constexpr float mission_clock_warning = 10.0f;
 constexpr float turn_out_time = 0.1f;
 constexpr float connection_check_interval = 5.0f;
+constexpr float item_notice_seconds = 1.5f;
 
 }  // namespace
 
@@ -530,7 +533,45 @@ void InGameGUI::refresh_values() {
     if (!store_controller) {
         if (Object* items = world().find_with_tag("store_item_controller")) store_controller = items->ref();
     }
-    if (Object* items = store_controller.get()) world().send_message(*items, "refresh_counts"_msg);
+    if (Object* items = store_controller.get()) world().send_message(*items, "calculate_variable_values"_msg);
+}
+
+void InGameGUI::set_red_cross_hair(bool red) {
+    red_cross_hair = red;
+    if (Image* mark = cross_hair.get()) mark->colour = red ? red_mark : white;
+}
+
+void InGameGUI::air_strike_pressed() {
+    Object* items = store_controller.get();
+    if (total_air_strikes >= 1 && items) {
+        world().send_message(*items, "bombard_enemies"_msg);
+    } else {
+        if (item_notice_sequence) stop_sequence(item_notice_sequence);
+        item_notice_sequence = start_sequence(show_item_notice("No air strikes left"));
+    }
+    click();
+}
+
+void InGameGUI::medi_kit_pressed() {
+    Object* items = store_controller.get();
+    if (total_medic_packs >= 1 && items) {
+        world().send_message(*items, "use_medic_kit"_msg);
+        set_shown(medic_kit_btn, false);
+    } else {
+        if (item_notice_sequence) stop_sequence(item_notice_sequence);
+        item_notice_sequence = start_sequence(show_item_notice("No medic kits left"));
+    }
+    click();
+}
+
+// Shown in real time, so it also goes while the game is slowed by a bullet camera.
+Task InGameGUI::show_item_notice(std::string words) {
+    Text* notice = item_notice.get();
+    if (!notice) co_return;
+    notice->text = std::move(words);
+    notice->object().set_active(true);
+    co_await wait_real_seconds{item_notice_seconds};
+    if (Text* shown = item_notice.get()) shown->object().set_active(false);
 }
 
 }  // namespace bc
