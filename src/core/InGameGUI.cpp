@@ -546,8 +546,7 @@ void InGameGUI::air_strike_pressed() {
     if (total_air_strikes >= 1 && items) {
         world().send_message(*items, "bombard_enemies"_msg);
     } else {
-        if (item_notice_sequence) stop_sequence(item_notice_sequence);
-        item_notice_sequence = start_sequence(show_item_notice("No air strikes left"));
+        notify("No air strikes left");
     }
     click();
 }
@@ -558,20 +557,22 @@ void InGameGUI::medi_kit_pressed() {
         world().send_message(*items, "use_medic_kit"_msg);
         set_shown(medic_kit_btn, false);
     } else {
-        if (item_notice_sequence) stop_sequence(item_notice_sequence);
-        item_notice_sequence = start_sequence(show_item_notice("No medic kits left"));
+        notify("No medic kits left");
     }
     click();
 }
 
+void InGameGUI::notify(std::string words) {
+    if (item_notice_sequence) stop_sequence(item_notice_sequence);
+    item_notice_sequence = start_sequence(show_item_notice(std::move(words)));
+}
+
 // Shown in real time, so it also goes while the game is slowed by a bullet camera.
 Task InGameGUI::show_item_notice(std::string words) {
-    Text* notice = item_notice.get();
-    if (!notice) co_return;
-    notice->text = std::move(words);
-    notice->object().set_active(true);
+    set_text(item_notice_text, std::move(words));
+    set_shown(item_notice, true);
     co_await wait_real_seconds{item_notice_seconds};
-    if (Text* shown = item_notice.get()) shown->object().set_active(false);
+    set_shown(item_notice, false);
 }
 
 }  // namespace bc

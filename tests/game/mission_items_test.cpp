@@ -5,6 +5,7 @@
 
 #include "combat/WeaponLauncher.h"
 #include "combat/air_strike_movement.h"
+#include "combat/enemy_spawner.h"
 #include "combat/player_damage_controller.h"
 #include "combat/store_item_controller.h"
 #include "content/combat_templates.h"
@@ -49,7 +50,7 @@ protected:
     const std::string& shown(const char* text) { return t.named(text).get<Text>()->text; }
     bool notice_says(const std::string& words) {
         const Object& notice = t.named("item_notice");
-        return notice.active_self() && notice.get<Text>()->text == words;
+        return notice.active_self() && t.named("item_notice_text").get<Text>()->text == words;
     }
 
     TestWorld t;
@@ -238,6 +239,17 @@ TEST_F(MissionItems, TheRocketLauncherHoldsNoRocketsAndRefusesToFireUntilGivenOn
     EXPECT_NE(t.world().find(player_rocket_template_name), nullptr);
     t.step_seconds(3.0f);  // past the fire rate and the reload
     EXPECT_FALSE(launcher.shoot());
+}
+
+TEST_F(MissionItems, TheRocketLauncherTakesTheRunsRocketCount) {
+    enemy_spawner::max_rockets = 1;
+    play(5);
+    WeaponLauncher& launcher = *t.named("rocket_launcher").get<WeaponLauncher>();
+    enemy_spawner::max_rockets = 0;
+    EXPECT_EQ(launcher.rockets_remaining, 1);
+    EXPECT_EQ(gui().rocket_remaining, 1);
+    EXPECT_TRUE(launcher.shoot());
+    EXPECT_EQ(gui().rocket_remaining, 0);
 }
 
 Object& make_shot(World& w) {
