@@ -62,7 +62,7 @@ void store_item_controller::bombard_enemies() {
     if (air_strike_count < 1) return;
     find_player();
     if (!guided_shot_ready()) {
-        world().log().write("store_item_controller: nothing to aim the air strike at; it is kept");
+        world().log().write("store_item_controller: the guided shot cannot fire now; the air strike is kept");
         return;
     }
     if (Object* gun = world().find_with_tag("gun")) world().send_message(*gun, "autoaim"_msg);

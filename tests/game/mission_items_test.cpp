@@ -74,6 +74,18 @@ TEST_F(MissionItems, AMedicKitStopsTheSwayForTheMissionAndIsCounted) {
     EXPECT_FLOAT_EQ(player().get<player_damage_controller>()->overall_damage, 0.0f);
 }
 
+TEST_F(MissionItems, ArmourChosenForTheMissionShowsAsShieldAboveFullHealth) {
+    t.store().set_int("armour_selected", 1);
+    t.store().set_int("shield_1", 2);
+    play(5);
+    EXPECT_EQ(gui().player_health, 100);
+    EXPECT_EQ(gui().shield_value, 120);
+    EXPECT_EQ(t.store().get_int("shield_1"), 1);
+    t.world().send_message(player(), "make_damage", 30.0f);
+    EXPECT_EQ(gui().shield_value, 90);
+    EXPECT_EQ(shown("health_value_count"), "100");
+}
+
 TEST_F(MissionItems, WithNoneLeftTheItemButtonsSaySoForAMoment) {
     t.store().set_int("medic_pack_count", 0);
     t.store().set_int("air_strike_count", 0);
@@ -115,7 +127,7 @@ TEST_F(MissionItems, AnAirStrikeWithNoHeadToAimAtIsKept) {
     EXPECT_FALSE(guided_golden_shot::is_auto_shot);
     EXPECT_EQ(t.store().get_int("air_strike_count"), 2);
     EXPECT_EQ(shown("air_strike_count"), "2");
-    EXPECT_TRUE(t.logged("nothing to aim the air strike at"));
+    EXPECT_TRUE(t.logged("the guided shot cannot fire now; the air strike is kept"));
 }
 
 TEST_F(MissionItems, AnAirStrikeIsKeptWhilePaused) {
