@@ -41,9 +41,10 @@ void store_item_controller::find_player() {
 
 void store_item_controller::calculate_variable_values() {
     const SettingsStore& store = settings(world());
-    air_strike_count = store.get_int("air_strike_count");
-    medic_pack_count = store.get_int("medic_pack_count");
-    shield_count = store.get_int("shield_count");
+    // A count below 0 (a damaged or hand-edited store) owns nothing.
+    air_strike_count = std::max(store.get_int("air_strike_count"), 0);
+    medic_pack_count = std::max(store.get_int("medic_pack_count"), 0);
+    shield_count = std::max(store.get_int("shield_count"), 0);
     if (gui_script) set_gui_values();
 }
 

@@ -87,9 +87,10 @@ TEST_F(MissionItems, ArmourChosenForTheMissionShowsAsShieldAboveFullHealth) {
 }
 
 TEST_F(MissionItems, WithNoneLeftTheItemButtonsSaySoForAMoment) {
-    t.store().set_int("medic_pack_count", 0);
+    t.store().set_int("medic_pack_count", -3);  // a damaged store owns nothing
     t.store().set_int("air_strike_count", 0);
     play(5);
+    EXPECT_EQ(shown("medi_kit_count"), "0");
     gui().medi_kit_pressed();
     EXPECT_TRUE(notice_says("No medic kits left"));
     EXPECT_TRUE(t.named("medic_kit_btn").active_self());
