@@ -180,7 +180,7 @@ BC_MESSAGES(enemy_log, BC_HANDLER(enemy_log, die_with_air_strike),
             ::bc::Handler{::bc::Msg("damage"), &::bc::detail::thunk<&enemy_log::damage_taken>})
 
 struct JetScene {
-    explicit JetScene(bool with_player = true) {
+    explicit JetScene(bool with_player = true, int soldier_count = 5) {
         register_combat_templates(t.world());
         t.build([&](World& w) {
             if (with_player) {
@@ -188,7 +188,7 @@ struct JetScene {
                 player.set_tag("Player");
                 player.transform().set_position(Vec3(10.0f, 2.0f, 0.0f));
             }
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < soldier_count; ++i) {
                 Object& soldier = w.create("soldier_" + std::to_string(i));
                 soldier.set_tag("enemy_soldier");
                 soldiers.push_back(&soldier.add<enemy_log>());
@@ -225,6 +225,27 @@ TEST(Jet, FliesOverAndKillsEverySoldierOneEveryTenthOfASecondThenWrecksTheEnemie
     EXPECT_GT(s.jet->transform().position().z, flight.start_pos.z);
     s.t.step_seconds(5.6f);
     EXPECT_FALSE(s.jet);
+}
+
+TEST(Jet, StaysUntilTheLastOfAHundredSoldiersIsDeadButOutOfSight) {
+    JetScene s(true, 100);
+    s.t.step_seconds(8.1f);
+    ASSERT_TRUE(s.jet);
+    EXPECT_FALSE(s.t.named("jet_model").active_self());
+    EXPECT_TRUE(s.enemy->damage.empty());
+    s.t.step_seconds(3.5f);  // the hundredth dies at 1.5 + 9.9 s
+    for (const enemy_log* soldier : s.soldiers) EXPECT_EQ(soldier->died_at.size(), 1u);
+    EXPECT_EQ(s.enemy->damage, std::vector<int>{1000});
+    s.t.step();
+    EXPECT_FALSE(s.jet);
+}
+
+TEST(Jet, WhenThePlayerGoesBeforeTheFlightItStillLeavesAtEightSeconds) {
+    JetScene s;
+    s.t.world().destroy(*s.t.world().find_with_tag("Player"));
+    s.t.step_seconds(8.1f);
+    EXPECT_FALSE(s.jet);
+    EXPECT_TRUE(s.soldiers[0]->died_at.empty());
 }
 
 TEST(Jet, WithoutAPlayerItDoesNothingAndLeavesAfterEightSeconds) {
