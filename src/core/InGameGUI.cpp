@@ -20,8 +20,6 @@ namespace {
 
 const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
 const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
-// The cross-hair over an enemy: a softer red that reads over sky and sand alike.
-const Colour red_mark{1.0f, 0.2f, 0.15f, 1.0f};
 
 constexpr int max_ring_score = 11;
 constexpr float battle_clock_warning = 3.0f;
@@ -536,9 +534,9 @@ void InGameGUI::refresh_values() {
     if (Object* items = store_controller.get()) world().send_message(*items, "calculate_variable_values"_msg);
 }
 
-void InGameGUI::set_red_cross_hair(bool red) {
-    red_cross_hair = red;
-    if (Image* mark = cross_hair.get()) mark->colour = red ? red_mark : white;
+void InGameGUI::set_red_cross_hair(bool over_enemy) {
+    red_cross_hair = over_enemy;
+    if (Image* mark = cross_hair.get()) mark->colour = over_enemy ? red : white;
 }
 
 void InGameGUI::air_strike_pressed() {

@@ -141,7 +141,7 @@ public:
     void check_Battle_game_condition();
     void set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value);
     void refresh_values();
-    void set_red_cross_hair(bool red);
+    void set_red_cross_hair(bool over_enemy);
     // The in-mission panel's item buttons: use an air strike or a medic kit, or, with none
     // left, say so for a moment.
     void air_strike_pressed();
