@@ -86,6 +86,15 @@ TEST_F(MissionItems, ArmourChosenForTheMissionShowsAsShieldAboveFullHealth) {
     EXPECT_EQ(shown("health_value_count"), "100");
 }
 
+TEST_F(MissionItems, TheDeadPlayerLosesTheMission) {
+    play(5);
+    t.world().send_message(player(), "make_damage", 100.0f);
+    EXPECT_EQ(shown("health_value_count"), "0");
+    EXPECT_TRUE(t.step_until([&] { return gui().is_game_ended; }, 200));
+    EXPECT_FALSE(gui().game_status);
+    EXPECT_TRUE(t.named("level_fail_panel").active_self());
+}
+
 TEST_F(MissionItems, WithNoneLeftTheItemButtonsSaySoForAMoment) {
     t.store().set_int("medic_pack_count", -3);  // a damaged store owns nothing
     t.store().set_int("air_strike_count", 0);
