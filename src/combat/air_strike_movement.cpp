@@ -3,12 +3,13 @@
 namespace bc {
 
 void air_strike_movement::awake() {
-    world().destroy(object(), lifetime);
     Object* player = world().find_with_tag("Player");
     if (!player) {
         world().log().write("Player not found");
+        world().destroy(object(), lifetime);
         return;
     }
+    start_sequence(leave());
     player_trans = player->ref();
     // The world's forward as the jet sees it, at the turn it was made with.
     const Vec3 along = transform().inverse_transform_direction(math::forward);
@@ -37,6 +38,16 @@ void air_strike_movement::update() {
     }
 }
 
+// Gone from view at 8 s; the object itself stays until every soldier on its list has been
+// told to die, so a long list is not cut short.
+Task air_strike_movement::leave() {
+    co_await wait_seconds{lifetime};
+    for (Object* part : transform().children()) part->set_active(false);
+    // A jet whose player went before it could fly has nothing to wait for.
+    co_await wait_until{[this] { return destruction_done_ || !call_destruction; }};
+    world().destroy(object());
+}
+
 Task air_strike_movement::destroy_enemies() {
     std::vector<ObjectRef> soldiers;
     for (Object* soldier : world().find_all_with_tag("enemy_soldier")) soldiers.push_back(soldier->ref());
@@ -49,6 +60,7 @@ Task air_strike_movement::destroy_enemies() {
     for (Object* enemy : world().find_all_with_tag("Enemy")) {
         world().send_message(*enemy, "damage"_msg, enemy_damage, false);
     }
+    destruction_done_ = true;
 }
 
 }  // namespace bc

@@ -6,7 +6,7 @@ namespace bc {
 
 // The jet of an air strike: it comes in from behind the player, waits a moment, then flies
 // over the field, and as it does every soldier dies, one every 0.1 s, and every other enemy
-// is wrecked. It leaves 8 s after it came.
+// is wrecked. It leaves 8 s after it came, or once the last soldier is dead if that is later.
 class air_strike_movement : public Behaviour {
     BC_BEHAVIOUR(air_strike_movement, Behaviour)
 
@@ -30,7 +30,10 @@ public:
 
 private:
     Task take_off();
+    Task leave();
     Task destroy_enemies();
+
+    bool destruction_done_ = false;
 };
 BC_MESSAGES(air_strike_movement)
 

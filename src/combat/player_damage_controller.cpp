@@ -40,7 +40,12 @@ void player_damage_controller::start() {
 void player_damage_controller::wear_armour() {
     SettingsStore& store = world().require_service<SettingsStore>("player_damage_controller needs the settings store");
     const int armour = store.get_int("armour_selected", -1);
-    if (armour == -1) {
+    if (armour < -1) {
+        world().log().write("player_damage_controller: armour_selected holds " + std::to_string(armour) +
+                            ", which is no armour; none is worn");
+        store.set_int("armour_selected", -1);
+    }
+    if (armour < 0) {
         overall_damage = 0.0f;
         return;
     }

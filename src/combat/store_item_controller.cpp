@@ -41,9 +41,10 @@ void store_item_controller::find_player() {
 
 void store_item_controller::calculate_variable_values() {
     const SettingsStore& store = settings(world());
-    air_strike_count = store.get_int("air_strike_count");
-    medic_pack_count = store.get_int("medic_pack_count");
-    shield_count = store.get_int("shield_count");
+    // A count below 0 (a damaged or hand-edited store) owns nothing.
+    air_strike_count = std::max(store.get_int("air_strike_count"), 0);
+    medic_pack_count = std::max(store.get_int("medic_pack_count"), 0);
+    shield_count = std::max(store.get_int("shield_count"), 0);
     if (gui_script) set_gui_values();
 }
 
@@ -62,7 +63,7 @@ void store_item_controller::bombard_enemies() {
     if (air_strike_count < 1) return;
     find_player();
     if (!guided_shot_ready()) {
-        world().log().write("store_item_controller: nothing to aim the air strike at; it is kept");
+        world().log().write("store_item_controller: the guided shot cannot fire now; the air strike is kept");
         return;
     }
     if (Object* gun = world().find_with_tag("gun")) world().send_message(*gun, "autoaim"_msg);

@@ -126,9 +126,10 @@ void add_item_buttons(MissionParts& m, Object& hud) {
     Button& medic = add_button(w, "medic_kit_btn", {20, 312, 200, 64}, &hud, "MEDIC KIT", m.gui.object(),
                                "medi_kit_pressed");
     m.gui.medic_kit_btn = medic.object().ref();
-    Text& notice = add_label(w, "item_notice", {390, 330, 500, 60}, &hud, "", 32);
-    notice.object().set_active(false);
-    m.gui.item_notice = notice.ref<Text>();
+    Object& notice = make_panel(w, "item_notice", {390, 330, 500, 64}, hud, palette::panel);
+    notice.get<Image>()->raycast_target = false;
+    m.gui.item_notice = notice.ref();
+    m.gui.item_notice_text = add_label(w, "item_notice_text", {0, 0, 500, 64}, &notice, "", 30).ref<Text>();
 }
 
 void make_hud(MissionParts& m) {

@@ -20,8 +20,6 @@ namespace {
 
 const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
 const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
-// The cross-hair over an enemy: a softer red that reads over sky and sand alike.
-const Colour red_mark{1.0f, 0.2f, 0.15f, 1.0f};
 
 constexpr int max_ring_score = 11;
 constexpr float battle_clock_warning = 3.0f;
@@ -536,9 +534,9 @@ void InGameGUI::refresh_values() {
     if (Object* items = store_controller.get()) world().send_message(*items, "calculate_variable_values"_msg);
 }
 
-void InGameGUI::set_red_cross_hair(bool red) {
-    red_cross_hair = red;
-    if (Image* mark = cross_hair.get()) mark->colour = red ? red_mark : white;
+void InGameGUI::set_red_cross_hair(bool over_enemy) {
+    red_cross_hair = over_enemy;
+    if (Image* mark = cross_hair.get()) mark->colour = over_enemy ? red : white;
 }
 
 void InGameGUI::air_strike_pressed() {
@@ -546,8 +544,7 @@ void InGameGUI::air_strike_pressed() {
     if (total_air_strikes >= 1 && items) {
         world().send_message(*items, "bombard_enemies"_msg);
     } else {
-        if (item_notice_sequence) stop_sequence(item_notice_sequence);
-        item_notice_sequence = start_sequence(show_item_notice("No air strikes left"));
+        notify("No air strikes left");
     }
     click();
 }
@@ -558,20 +555,22 @@ void InGameGUI::medi_kit_pressed() {
         world().send_message(*items, "use_medic_kit"_msg);
         set_shown(medic_kit_btn, false);
     } else {
-        if (item_notice_sequence) stop_sequence(item_notice_sequence);
-        item_notice_sequence = start_sequence(show_item_notice("No medic kits left"));
+        notify("No medic kits left");
     }
     click();
 }
 
+void InGameGUI::notify(std::string words) {
+    if (item_notice_sequence) stop_sequence(item_notice_sequence);
+    item_notice_sequence = start_sequence(show_item_notice(std::move(words)));
+}
+
 // Shown in real time, so it also goes while the game is slowed by a bullet camera.
 Task InGameGUI::show_item_notice(std::string words) {
-    Text* notice = item_notice.get();
-    if (!notice) co_return;
-    notice->text = std::move(words);
-    notice->object().set_active(true);
+    set_text(item_notice_text, std::move(words));
+    set_shown(item_notice, true);
     co_await wait_real_seconds{item_notice_seconds};
-    if (Text* shown = item_notice.get()) shown->object().set_active(false);
+    set_shown(item_notice, false);
 }
 
 }  // namespace bc

@@ -117,8 +117,9 @@ public:
     ObjectRef medic_kit_btn;
     // The cross-hair shown while not zoomed, tinted red over an enemy.
     Ref<Image> cross_hair;
-    // A short notice over the in-mission panel ("No air strikes left").
-    Ref<Text> item_notice;
+    // A short notice over the in-mission panel ("No air strikes left"), and its words.
+    ObjectRef item_notice;
+    Ref<Text> item_notice_text;
     // What is shown only while the mission is played (the in-mission panel, the scope and the
     // cross-hair); hidden for good at the end, so nothing can show them over the results.
     ObjectRef play_layer;
@@ -140,7 +141,7 @@ public:
     void check_Battle_game_condition();
     void set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value);
     void refresh_values();
-    void set_red_cross_hair(bool red);
+    void set_red_cross_hair(bool over_enemy);
     // The in-mission panel's item buttons: use an air strike or a medic kit, or, with none
     // left, say so for a moment.
     void air_strike_pressed();
@@ -208,6 +209,8 @@ private:
     Task show_reward_after_results(LevelReward reward);
     Task mark_ended_later();
     Task show_battle_end_later();
+    // Shows the notice for a moment, starting over if one is up.
+    void notify(std::string words);
     Task show_item_notice(std::string words);
     void show_end_ads();
     void click();

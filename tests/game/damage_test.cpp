@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "combat/Damage.h"
+#include "combat/enemy_controller.h"
+#include "combat_fixture.h"
+#include "content/rifle_templates.h"
 #include "combat/DamageManager.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
@@ -225,6 +228,20 @@ TEST(Projectiles, ShowExplosionLeavesTheEffectForThreeSeconds) {
     EXPECT_NE(s.t.world().find_with_tag("effect"), nullptr);
     s.t.step_seconds(0.2f);
     EXPECT_EQ(s.t.world().find_with_tag("effect"), nullptr);
+}
+
+TEST(Projectiles, TheRiflesTracerKillsTheSoldierItFliesIntoWithOneHit) {
+    combat_test::CombatScene scene;
+    register_rifle_templates(scene.world());
+    enemy_controller& soldier = scene.soldier(Vec3(0.0f, 0.0f, 40.0f));
+    const Vec3 from = scene.player().transform().position();
+    const Vec3 chest = soldier.transform().position() + Vec3(0.0f, 1.2f, 0.0f);
+    Object* tracer = scene.world().instantiate(tracer_template_name, from, math::look_rotation(glm::normalize(chest - from)));
+    ASSERT_NE(tracer, nullptr);
+    const ObjectRef shot = tracer->ref();
+    scene.t.step(30);
+    EXPECT_TRUE(soldier.is_soldier_dead);
+    EXPECT_FALSE(shot) << "the soldier sets the tracer off";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "combat/WeaponLauncher.h"
 #include "combat/air_strike_movement.h"
+#include "combat/enemy_spawner.h"
 #include "combat/player_damage_controller.h"
 #include "combat/store_item_controller.h"
 #include "content/combat_templates.h"
@@ -49,7 +50,7 @@ protected:
     const std::string& shown(const char* text) { return t.named(text).get<Text>()->text; }
     bool notice_says(const std::string& words) {
         const Object& notice = t.named("item_notice");
-        return notice.active_self() && notice.get<Text>()->text == words;
+        return notice.active_self() && t.named("item_notice_text").get<Text>()->text == words;
     }
 
     TestWorld t;
@@ -73,10 +74,32 @@ TEST_F(MissionItems, AMedicKitStopsTheSwayForTheMissionAndIsCounted) {
     EXPECT_FLOAT_EQ(player().get<player_damage_controller>()->overall_damage, 0.0f);
 }
 
+TEST_F(MissionItems, ArmourChosenForTheMissionShowsAsShieldAboveFullHealth) {
+    t.store().set_int("armour_selected", 1);
+    t.store().set_int("shield_1", 2);
+    play(5);
+    EXPECT_EQ(gui().player_health, 100);
+    EXPECT_EQ(gui().shield_value, 120);
+    EXPECT_EQ(t.store().get_int("shield_1"), 1);
+    t.world().send_message(player(), "make_damage", 30.0f);
+    EXPECT_EQ(gui().shield_value, 90);
+    EXPECT_EQ(shown("health_value_count"), "100");
+}
+
+TEST_F(MissionItems, TheDeadPlayerLosesTheMission) {
+    play(5);
+    t.world().send_message(player(), "make_damage", 100.0f);
+    EXPECT_EQ(shown("health_value_count"), "0");
+    EXPECT_TRUE(t.step_until([&] { return gui().is_game_ended; }, 200));
+    EXPECT_FALSE(gui().game_status);
+    EXPECT_TRUE(t.named("level_fail_panel").active_self());
+}
+
 TEST_F(MissionItems, WithNoneLeftTheItemButtonsSaySoForAMoment) {
-    t.store().set_int("medic_pack_count", 0);
+    t.store().set_int("medic_pack_count", -3);  // a damaged store owns nothing
     t.store().set_int("air_strike_count", 0);
     play(5);
+    EXPECT_EQ(shown("medi_kit_count"), "0");
     gui().medi_kit_pressed();
     EXPECT_TRUE(notice_says("No medic kits left"));
     EXPECT_TRUE(t.named("medic_kit_btn").active_self());
@@ -114,7 +137,7 @@ TEST_F(MissionItems, AnAirStrikeWithNoHeadToAimAtIsKept) {
     EXPECT_FALSE(guided_golden_shot::is_auto_shot);
     EXPECT_EQ(t.store().get_int("air_strike_count"), 2);
     EXPECT_EQ(shown("air_strike_count"), "2");
-    EXPECT_TRUE(t.logged("nothing to aim the air strike at"));
+    EXPECT_TRUE(t.logged("the guided shot cannot fire now; the air strike is kept"));
 }
 
 TEST_F(MissionItems, AnAirStrikeIsKeptWhilePaused) {
@@ -166,7 +189,7 @@ BC_MESSAGES(enemy_log, BC_HANDLER(enemy_log, die_with_air_strike),
             ::bc::Handler{::bc::Msg("damage"), &::bc::detail::thunk<&enemy_log::damage_taken>})
 
 struct JetScene {
-    explicit JetScene(bool with_player = true) {
+    explicit JetScene(bool with_player = true, int soldier_count = 5) {
         register_combat_templates(t.world());
         t.build([&](World& w) {
             if (with_player) {
@@ -174,7 +197,7 @@ struct JetScene {
                 player.set_tag("Player");
                 player.transform().set_position(Vec3(10.0f, 2.0f, 0.0f));
             }
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < soldier_count; ++i) {
                 Object& soldier = w.create("soldier_" + std::to_string(i));
                 soldier.set_tag("enemy_soldier");
                 soldiers.push_back(&soldier.add<enemy_log>());
@@ -213,6 +236,27 @@ TEST(Jet, FliesOverAndKillsEverySoldierOneEveryTenthOfASecondThenWrecksTheEnemie
     EXPECT_FALSE(s.jet);
 }
 
+TEST(Jet, StaysUntilTheLastOfAHundredSoldiersIsDeadButOutOfSight) {
+    JetScene s(true, 100);
+    s.t.step_seconds(8.1f);
+    ASSERT_TRUE(s.jet);
+    EXPECT_FALSE(s.t.named("jet_model").active_self());
+    EXPECT_TRUE(s.enemy->damage.empty());
+    s.t.step_seconds(3.5f);  // the hundredth dies at 1.5 + 9.9 s
+    for (const enemy_log* soldier : s.soldiers) EXPECT_EQ(soldier->died_at.size(), 1u);
+    EXPECT_EQ(s.enemy->damage, std::vector<int>{1000});
+    s.t.step();
+    EXPECT_FALSE(s.jet);
+}
+
+TEST(Jet, WhenThePlayerGoesBeforeTheFlightItStillLeavesAtEightSeconds) {
+    JetScene s;
+    s.t.world().destroy(*s.t.world().find_with_tag("Player"));
+    s.t.step_seconds(8.1f);
+    EXPECT_FALSE(s.jet);
+    EXPECT_TRUE(s.soldiers[0]->died_at.empty());
+}
+
 TEST(Jet, WithoutAPlayerItDoesNothingAndLeavesAfterEightSeconds) {
     JetScene s(false);
     EXPECT_TRUE(s.t.logged("Player not found"));
@@ -238,6 +282,17 @@ TEST_F(MissionItems, TheRocketLauncherHoldsNoRocketsAndRefusesToFireUntilGivenOn
     EXPECT_NE(t.world().find(player_rocket_template_name), nullptr);
     t.step_seconds(3.0f);  // past the fire rate and the reload
     EXPECT_FALSE(launcher.shoot());
+}
+
+TEST_F(MissionItems, TheRocketLauncherTakesTheRunsRocketCount) {
+    enemy_spawner::max_rockets = 1;
+    play(5);
+    WeaponLauncher& launcher = *t.named("rocket_launcher").get<WeaponLauncher>();
+    enemy_spawner::max_rockets = 0;
+    EXPECT_EQ(launcher.rockets_remaining, 1);
+    EXPECT_EQ(gui().rocket_remaining, 1);
+    EXPECT_TRUE(launcher.shoot());
+    EXPECT_EQ(gui().rocket_remaining, 0);
 }
 
 Object& make_shot(World& w) {

@@ -70,6 +70,7 @@ struct ArmourCase {
 
 TEST(PlayerHealth, ArmourAbsorbsAHundredAndTwentyALevelAndServesOneMission) {
     for (const ArmourCase& c : {ArmourCase{-1, 3, 0.0f, 3}, ArmourCase{std::nullopt, 3, 0.0f, 3},
+                                ArmourCase{-7, 3, 0.0f, 3},
                                 ArmourCase{0, 4, -100.0f, 3}, ArmourCase{0, 0, -100.0f, 0},
                                 ArmourCase{2, 3, -140.0f, 2}}) {
         const int level = std::max(c.armour_selected.value_or(0), 0);
