@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/engine/behaviour.h"
+
+namespace bc {
+
+// The process-wide sound switch every sound player reads. Each scene that plays sounds holds
+// one of these; creating it reloads the switch from the settings ("Audio" = "yes" mutes).
+class GameManager1 : public Behaviour {
+    BC_BEHAVIOUR(GameManager1, Behaviour)
+
+public:
+    // True: sound effects and voice cues are muted.
+    static inline bool isSoundMute = false;
+
+    void awake() override;
+};
+BC_MESSAGES(GameManager1)
+
+}  // namespace bc
