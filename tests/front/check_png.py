@@ -3,7 +3,8 @@
 Adler-32) of the expected size that shows a scene rather than one flat colour, and on request
 sky above and ground below (sky-ground), black in every corner, as the scope's mask makes it
 (black-corners), the 3D view reaching every corner, none of them black (view-corners), the
-colours of an island (island-colours: enough sky, sea, sand and grass), or image data stored in
+colours of an island (island-colours: enough sky, sea, sand and grass), soldiers' health bars in
+view (health-bars), or image data stored in
 less than half its raw size (compressed)."""
 
 import struct
@@ -94,12 +95,28 @@ def check_island_colours(pixel, width, height):
             fail(f"only {100 * counts[kind] / samples:.1f}% of the picture is {kind}, expected {100 * share:.0f}%")
 
 
+# Soldiers' health bars: their unlit red (0.85, 0.12, 0.10), darker than a board's red rings,
+# counted in the view left of the fire button's column and below the read-outs.
+HEALTH_BAR_PIXELS = 40
+
+
+def health_bar_red(r, g, b):
+    return 208 <= r <= 232 and 20 <= g <= 48 and 15 <= b <= 45
+
+
+def check_health_bars(pixel, width, height):
+    bars = sum(1 for y in range(height * 2 // 7, height) for x in range(0, width * 25 // 32)
+               if health_bar_red(*pixel(x, y)))
+    if bars < HEALTH_BAR_PIXELS:
+        fail(f"only {bars} pixels of health-bar red: no soldier's health bar is in view")
+
+
 def main():
     checks = sys.argv[4:]
-    known = ("sky-ground", "black-corners", "view-corners", "island-colours", "compressed")
+    known = ("sky-ground", "black-corners", "view-corners", "island-colours", "health-bars", "compressed")
     if len(sys.argv) < 4 or any(c not in known for c in checks):
         fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [island-colours] "
-             "[compressed]")
+             "[health-bars] [compressed]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -148,6 +165,8 @@ def main():
                 fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}: the view does not reach the corner")
     if "island-colours" in checks:
         check_island_colours(pixel, width, height)
+    if "health-bars" in checks:
+        check_health_bars(pixel, width, height)
     if "black-corners" in checks:
         # A block of pixels in each corner, as the scope's mask must cover them.
         for cx, cy in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Plays level 1 in the window under a virtual X server and checks the pictures of the start
 # panel, of aiming through the scope, of a bullet-camera flight and of the hit marker after it;
-# then plays an island level and checks its open view for the island's colours. The first island
-# level of the shipped level file is played; while it has none, level 1 is made an island level
-# in a copy of the game data. Skips (exit 77) where there is no xvfb-run or python3.
+# then plays the first shipped island level and checks its open view for the island's colours,
+# its soldiers and their health bars. Skips (exit 77) where there is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
@@ -18,34 +17,21 @@ mkdir "$dir/data" "$dir/shots" "$dir/island_store"
 
 run_in_xvfb 300 "$screens" "$dir/data" "$dir/shots"
 
-# The island level to play, and the data folder that holds it.
-cp -r "$shipped_data" "$dir/island_data"
-island_level=$(python3 - "$dir/island_data/levels.json" <<'PY'
+# The first island level of the shipped level file.
+island_level=$(python3 - "$shipped_data/levels.json" <<'PY'
 import json, sys
-path = sys.argv[1]
-with open(path) as f:
-    data = json.load(f)
-islands = [level["level"] for level in data["levels"] if level.get("type") == "island"]
+with open(sys.argv[1]) as f:
+    islands = [level["level"] for level in json.load(f)["levels"] if level.get("type") == "island"]
 if not islands:
-    # Level 1 on the island: anchored at the nest, boards standing on the battle ground
-    # (the nest at (0, 14, -112.5), the battle ground at height 2.5; see content/island_art.h).
-    nest = (0.0, 14.0, -112.5)
-    level = data["levels"][0]
-    level.update(type="island", anchor={"position": list(nest), "rotation": [0, 0, 0]},
-                 player_start_pos=[0.0, 1.6, 0.0], should_not_fog=False, enemies=[], blockers=[],
-                 boards=[{"position": [x - nest[0], 3.8 - nest[1], z - nest[2]], "rotation": [0, 0, 0], "size": 0.8}
-                         for x, z in ((-20, -40), (10, -20), (30, 10), (-40, 30), (0, 60))])
-    with open(path, "w") as f:
-        json.dump(data, f)
-    islands = [level["level"]]
+    sys.exit("level_screens_test: the shipped level file has no island level")
 print(islands[0])
 PY
 )
-BC_DATA_DIR="$dir/island_data" run_in_xvfb 300 "$screens" "$dir/island_store" "$dir/shots" --island "$island_level"
+run_in_xvfb 300 "$screens" "$dir/island_store" "$dir/shots" --island "$island_level"
 
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
-python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours
+python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
