@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "content/level_templates.h"
+#include "content/loading_screen.h"
+#include "content/music_synth.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
 #include "content/widget_builders.h"
@@ -14,7 +16,10 @@
 #include "core/level_success.h"
 #include "core/on_enable_anim.h"
 #include "core/time_controller.h"
+#include "menus/AudioPause.h"
+#include "menus/ingame_music.h"
 #include "platform/media/animation.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "weapon/MouseLook.h"
 
@@ -272,6 +277,20 @@ void make_rig(MissionParts& m) {
     m.gui.shoot_btn = ui.fire_button->ref();
 }
 
+// The mission's music, muted with the menu's music switch.
+void make_music(World& world) {
+    Object& player = world.create("mission_music");
+    AudioSource& source = player.add<AudioSource>();
+    source.clip = game_music(GameMusic::mission);
+    source.loop = true;
+    source.volume = 0.4f;
+    source.play_on_awake = false;
+    ingame_music& music = player.add<ingame_music>();
+    music.clip1 = game_music(GameMusic::menu);
+    music.clip2 = game_music(GameMusic::mission);
+    player.add<AudioPause>().isMusic = true;
+}
+
 void build_mission(World& world, const LevelData& data) {
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
@@ -296,6 +315,8 @@ void build_mission(World& world, const LevelData& data) {
     make_battle_panels(parts);
     make_rig(parts);
     make_clock(parts);
+    make_music(world);
+    gui.loading_screen = add_loading_screen(world).ref();
     add_progress_notice(world);
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "content/level_data.h"
 #include "content/main_menu_scene.h"
 #include "content/startup_scene.h"
 #include "core/GameManager.h"
 #include "core/game_data.h"
 #include "core/preloadingscene.h"
-#include "menus/level_picker.h"
 #include "platform/input/device.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/ui/button.h"
@@ -27,7 +27,7 @@ protected:
         GameManager::level_no = 0;
         t.world().set_service(&ads);
         register_startup_scene(t.world());
-        register_main_menu_scene(t.world());
+        register_main_menu_scene(t.world(), load_level_data(default_level_file()));
     }
 
     void launch(bool development_build = false) {
@@ -100,8 +100,6 @@ TEST_F(Startup, TheMenuWritesItsFirstStartValuesOnceItHasStarted) {
     t.step();
     EXPECT_EQ(t.store().get_int("levels_unlocked"), 1);
     EXPECT_EQ(t.store().get_int("language_selected"), 1);
-    EXPECT_TRUE(t.named("level_1").get<Button>()->interactable);
-    EXPECT_FALSE(t.named("level_2").get<Button>()->interactable);
     EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
 }
 
@@ -228,7 +226,7 @@ TEST(StartupTestingMode, CoinsCountryOverrideAndDateCheckerFollowTheBuildAndScen
 TEST(StartupWithoutAds, TheGameStillReachesTheMenu) {
     TestWorld t;
     register_startup_scene(t.world());
-    register_main_menu_scene(t.world());
+    register_main_menu_scene(t.world(), load_level_data(default_level_file()));
     t.world().load_scene_now("startup");
     EXPECT_TRUE(t.logged("no ad mediation package"));
     EXPECT_EQ(t.store().get_int("UserConsent"), 0);

@@ -1,0 +1,76 @@
+#include "menus/menu_keys.h"
+
+#include <algorithm>
+
+#include "platform/input/input.h"
+#include "platform/ui/ui.h"
+
+namespace bc {
+
+namespace {
+
+bool held_shift(const Input& input) { return input.key_held("Left Shift") || input.key_held("Right Shift"); }
+
+}  // namespace
+
+void menu_keys::update() {
+    const Input& input = world().system<Input>();
+    if (input.key_pressed("Escape")) {
+        if (Object* target = back_target.get()) world().send_message(*target, "escape_pressed"_msg, {}, false);
+    }
+    if (input.key_pressed("Tab")) move_focus(held_shift(input) ? -1 : 1);
+    if (input.key_pressed("Down") || input.key_pressed("Right")) move_focus(1);
+    if (input.key_pressed("Up") || input.key_pressed("Left")) move_focus(-1);
+    if (input.key_pressed("Return") || input.key_pressed("Keypad Enter")) {
+        const std::vector<Button*> buttons = reachable_buttons();
+        Button* button = focused_.get();
+        if (button && std::find(buttons.begin(), buttons.end(), button) != buttons.end()) {
+            world().system<Ui>().press(button->object());
+        }
+    }
+    show_frame();
+}
+
+// Buttons shown, interactable and on top at their centre: those under a pop-up are skipped.
+std::vector<Button*> menu_keys::reachable_buttons() const {
+    Ui& ui = world().system<Ui>();
+    std::vector<Button*> buttons;
+    for (const PlacedWidget& placed : ui.layout()) {
+        auto* button = dynamic_cast<Button*>(placed.widget);
+        if (!button || !button->interactable) continue;
+        const Vec2 centre = placed.rect.position() + placed.rect.size() * 0.5f;
+        if (placed.clip && !placed.clip->contains(centre)) continue;
+        if (ui.hit_test(ui.to_screen(centre)) == button) buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void menu_keys::move_focus(int step) {
+    const std::vector<Button*> buttons = reachable_buttons();
+    if (buttons.empty()) {
+        focused_ = {};
+        return;
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
+    const int count = static_cast<int>(buttons.size());
+    int next = step > 0 ? 0 : count - 1;
+    if (at != buttons.end()) next = (static_cast<int>(at - buttons.begin()) + step + count) % count;
+    focused_ = buttons[static_cast<std::size_t>(next)]->ref<Button>();
+}
+
+// The frame follows its button, and hides while the button is hidden or covered.
+void menu_keys::show_frame() {
+    Image* frame = focus_frame.get();
+    if (!frame) return;
+    Button* button = focused_.get();
+    Ui& ui = world().system<Ui>();
+    const Rect r = button ? button->world_rect() : Rect{};
+    const bool on = button && button->visible() && button->interactable &&
+                    ui.hit_test(ui.to_screen(r.position() + r.size() * 0.5f)) == button;
+    frame->object().set_active(on);
+    if (!on) return;
+    constexpr float border = 6.0f;
+    frame->rect = {r.x - border, r.y - border, r.w + 2 * border, r.h + 2 * border};
+}
+
+}  // namespace bc
