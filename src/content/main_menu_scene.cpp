@@ -38,6 +38,7 @@ const Colour locked_colour{0.36f, 0.38f, 0.42f, 1.0f};
 const Colour next_colour{0.30f, 0.78f, 0.36f, 1.0f};
 const Colour focus_colour{1.0f, 1.0f, 1.0f, 0.35f};
 const Colour star_colour{1.0f, 0.84f, 0.20f, 1.0f};
+const Colour dim_colour{0.0f, 0.0f, 0.0f, 0.55f};
 
 constexpr int level_columns = 10;
 constexpr float level_size = 150.0f;
@@ -57,13 +58,21 @@ Object& make_panel(World& world, std::string name, Rect rect, Object& parent, Co
     return panel.object();
 }
 
-// A pop-up over the other panels that scales in when shown.
-Object& make_popup(World& world, std::string name, Rect rect, Object& parent) {
-    Object& popup = make_panel(world, std::move(name), rect, parent, palette::popup);
-    popup_scaling& scaling = popup.add<popup_scaling>();
+// A pop-up: a dimmed cover over the whole design space, which keeps taps off the panels under
+// it, and on it the pop-up's box, which scales in when shown. The cover is the panel shown and
+// hidden; the box holds the contents.
+struct Popup {
+    Object& panel;
+    Object& box;
+};
+
+Popup make_popup(World& world, const std::string& name, Rect rect, Object& parent) {
+    Object& cover = make_panel(world, name, {0, 0, 1280, 800}, parent, dim_colour);
+    Image& box = add_widget<Image>(world, name + "_box", rect, &cover, palette::popup);
+    popup_scaling& scaling = box.object().add<popup_scaling>();
     scaling.initial_scale_factor = 0.6f;
     scaling.speed = 4.0f;
-    return popup;
+    return {cover, box.object()};
 }
 
 Image& add_icon(World& world, std::string name, Rect rect, Object& parent, std::shared_ptr<Picture> picture,
@@ -129,9 +138,9 @@ void add_switch(MenuParts& m, Object& panel, const char* name, const char* capti
     add_label(m.world, std::string(name) + "_caption", {60, y, 260, 90}, &panel, caption, 34, TextAnchor::MiddleLeft);
     Button& button = add_widget<Button>(m.world, name, {340, y, 110, 90}, &panel, palette::button);
     button.bind(m.controller, handler, button.object().ref());
-    Image& icon = add_icon(m.world, "icon", {23, 13, 64, 64}, button.object(), make_speaker_picture(false));
     sprite_switch& flip = button.object().add<sprite_switch>();
     flip.image_1 = make_speaker_picture(false);
+    Image& icon = add_icon(m.world, "icon", {23, 13, 64, 64}, button.object(), flip.image_1);
     flip.image_2 = make_speaker_picture(true);
     flip.image_com = icon.ref<Image>();
 }
@@ -243,22 +252,22 @@ void make_weapon_panel(MenuParts& m) {
 }
 
 // A pop-up with a title and a Back button that closes it.
-Object& make_titled_popup(MenuParts& m, const char* name, const char* title, Rect rect) {
-    Object& popup = make_popup(m.world, name, rect, m.canvas);
-    add_label(m.world, std::string(name) + "_title", {0, 20, rect.w, 70}, &popup, title, 40);
-    add_button(m.world, std::string(name) + "_back_btn", {30, rect.h - 100, 200, 76}, &popup, "Back", m.controller,
+Popup make_titled_popup(MenuParts& m, const char* name, const char* title, Rect rect) {
+    Popup popup = make_popup(m.world, name, rect, m.canvas);
+    add_label(m.world, std::string(name) + "_title", {0, 20, rect.w, 70}, &popup.box, title, 40);
+    add_button(m.world, std::string(name) + "_back_btn", {30, rect.h - 100, 200, 76}, &popup.box, "Back", m.controller,
                "escape_pressed");
     return popup;
 }
 
 void make_shop_panels(MenuParts& m, Object& loading) {
-    m.menu.store_panel = make_titled_popup(m, "store_panel", "Shop", {190, 140, 900, 560}).ref();
-    Object& play = make_titled_popup(m, "store_panel_play", "Ready?", {190, 140, 900, 560});
-    Button& go = add_widget<Button>(m.world, "store_play_btn", {670, 460, 200, 76}, &play, palette::button);
+    m.menu.store_panel = make_titled_popup(m, "store_panel", "Shop", {190, 140, 900, 560}).panel.ref();
+    Popup play = make_titled_popup(m, "store_panel_play", "Ready?", {190, 140, 900, 560});
+    Button& go = add_widget<Button>(m.world, "store_play_btn", {670, 460, 200, 76}, &play.box, palette::button);
     add_label(m.world, "caption", {0, 0, 200, 76}, &go.object(), "Play", 30);
     go.on_click = [&world = m.world, screen = loading.ref()] { loading_text::show_and_load(world, screen, "1"); };
-    m.menu.store_panel_play = play.ref();
-    m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).ref();
+    m.menu.store_panel_play = play.panel.ref();
+    m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).panel.ref();
 }
 
 void make_language_panel(MenuParts& m) {
@@ -270,18 +279,19 @@ void make_language_panel(MenuParts& m) {
 }
 
 void make_rate_panels(MenuParts& m) {
-    Object& question = make_popup(m.world, "want_to_rate", {340, 240, 600, 320}, m.canvas);
-    add_label(m.world, "want_to_rate_text", {30, 20, 540, 150}, &question, "Enjoying Brindlecrest? Would you rate it?",
-              34);
-    add_button(m.world, "rate_yes_btn", {80, 200, 200, 76}, &question, "Yes", m.controller, "yes_or_no", 1);
-    add_button(m.world, "rate_no_btn", {320, 200, 200, 76}, &question, "No", m.controller, "yes_or_no", 0);
-    m.menu.want_to_rate = question.ref();
+    Popup question = make_popup(m.world, "want_to_rate", {340, 240, 600, 320}, m.canvas);
+    add_label(m.world, "want_to_rate_text", {30, 20, 540, 150}, &question.box,
+              "Enjoying Brindlecrest? Would you rate it?", 34);
+    add_button(m.world, "rate_yes_btn", {80, 200, 200, 76}, &question.box, "Yes", m.controller, "yes_or_no", 1);
+    add_button(m.world, "rate_no_btn", {320, 200, 200, 76}, &question.box, "No", m.controller, "yes_or_no", 0);
+    m.menu.want_to_rate = question.panel.ref();
 
-    Object& rating = make_popup(m.world, "rate_us_panel", {340, 220, 600, 360}, m.canvas);
-    add_label(m.world, "rate_us_text", {30, 20, 540, 150}, &rating, "Thank you for playing!", 36);
-    add_button(m.world, "rate_back_btn", {80, 240, 200, 76}, &rating, "Back", m.controller, "escape_pressed");
-    add_button(m.world, "rate_quit_btn", {320, 240, 200, 76}, &rating, "Quit", m.controller, "close_main_menu_pressed");
-    m.menu.rate_us_panel = rating.ref();
+    Popup rating = make_popup(m.world, "rate_us_panel", {340, 220, 600, 360}, m.canvas);
+    add_label(m.world, "rate_us_text", {30, 20, 540, 150}, &rating.box, "Thank you for playing!", 36);
+    add_button(m.world, "rate_back_btn", {80, 240, 200, 76}, &rating.box, "Back", m.controller, "escape_pressed");
+    add_button(m.world, "rate_quit_btn", {320, 240, 200, 76}, &rating.box, "Quit", m.controller,
+               "close_main_menu_pressed");
+    m.menu.rate_us_panel = rating.panel.ref();
 }
 
 void build_main_menu(World& world, int levels_shipped) {

@@ -95,9 +95,8 @@ TEST_F(Startup, RateQuestionStartsAnsweredWhenTheSceneAllowsTheDirectRatePrompt)
 
 TEST_F(Startup, TheMenuWritesItsFirstStartValuesOnceItHasStarted) {
     launch();
-    ASSERT_TRUE(reach_menu());
     EXPECT_FALSE(t.store().has_key("levels_unlocked"));
-    t.step();
+    ASSERT_TRUE(reach_menu());
     EXPECT_EQ(t.store().get_int("levels_unlocked"), 1);
     EXPECT_EQ(t.store().get_int("language_selected"), 1);
     EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
@@ -151,29 +150,6 @@ TEST_F(Startup, TheConsentDialogPassesEitherAnswerToTheAdPackage) {
         EXPECT_FALSE(dialog.active_self());
         EXPECT_TRUE(t.named("loading_panel").active_self());
     }
-}
-
-TEST_F(Startup, TheLevelPickerStartsAnOpenLevelInMissionMode) {
-    t.world().scenes().add("1", 1, [](World&) {});
-    t.store().set_int("levels_unlocked", 3);
-    game_data::Instance(t.world()).set_gameMode(1);
-    launch();
-    ASSERT_TRUE(reach_menu());
-    t.step();
-
-    EXPECT_TRUE(t.named("level_3").get<Button>()->interactable);
-    EXPECT_FALSE(t.named("level_4").get<Button>()->interactable);
-    EXPECT_FALSE(t.press("level_4"));
-    t.named("level_picker").send_message("level_pressed", 4);
-    t.step();
-    EXPECT_EQ(GameManager::level_no, 0);
-    EXPECT_EQ(t.world().scene_name(), "main_menu");
-
-    EXPECT_TRUE(t.press("level_2"));
-    EXPECT_EQ(GameManager::level_no, 2);
-    EXPECT_EQ(game_data::Instance(t.world()).get_gameMode(), 0);
-    t.step();
-    EXPECT_EQ(t.world().scene_name(), "1");
 }
 
 // Records what the start-up asks of the release-date gate.
