@@ -228,7 +228,10 @@ void make_level_panel(MenuParts& m, int levels_shipped) {
     list.content_size = {40.0f + level_columns * (level_size + level_gap), 520.0f};
     for (int j = 1; j <= main_menu_1::levels_in_mission; ++j) add_level_slot(m, list.object(), locks, j);
 
-    Image& mark = add_widget<Image>(m.world, "level_list_mark", {40, 90, 10, 10}, &panel, palette::clear);
+    // The newest open level is brought to the middle of the view.
+    const Rect view = list.rect;
+    Image& mark = add_widget<Image>(m.world, "level_list_mark", {view.x + (view.w - level_size) / 2, view.y, 10, 10},
+                                    &panel, palette::clear);
     mark.raycast_target = false;
     LevelSelectionScroll& scroll = list.object().add<LevelSelectionScroll>();
     scroll.Com1 = mark.object().ref();

@@ -1,7 +1,5 @@
 #include "menus/LevelSelectionScroll.h"
 
-#include <cmath>
-
 #include "menus/level_selection_locking.h"
 #include "platform/input/input.h"
 #include "platform/services/settings_store.h"
@@ -37,7 +35,9 @@ Task LevelSelectionScroll::aim_at_newest_level() {
     const Vec2 mark = place_of(Com1.get());
     const Vec2 newest = place_of(buttons->unlocked_levels[static_cast<std::size_t>(UnLocked_Level)].get());
     const bool horizontal = Scroll_Type == selectType::HORIZONTAL;
-    distance = horizontal ? std::abs(newest.x - mark.x) : std::abs(newest.y - mark.y);
+    // Signed, so that a level before the mark is brought forward to it rather than pushed
+    // further out of view; the list's ends hold it where the level cannot reach the mark.
+    distance = horizontal ? newest.x - mark.x : newest.y - mark.y;
     // The target is where a finger moving the list by that distance would leave it.
     InitalPos = list->normalized_position();
     list->scroll_by(horizontal ? Vec2(-distance, 0.0f) : Vec2(0.0f, -distance));

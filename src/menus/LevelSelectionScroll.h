@@ -8,8 +8,8 @@ namespace bc {
 class level_selection_locking;
 
 // Scrolls the level list, each time it is shown, so that the button of the newest open level
-// comes to the marked place Com1, over about `frames` frames. A drag or the mouse wheel takes
-// over at once.
+// comes to the marked place Com1 (or as near as the list's ends allow), over about `frames`
+// frames. A drag or the mouse wheel takes over at once.
 class LevelSelectionScroll : public Behaviour {
     BC_BEHAVIOUR(LevelSelectionScroll, Behaviour)
 

@@ -1,9 +1,12 @@
-// Plays level 1 in the real window and saves three pictures of it: the start panel, the view
-// through the scope while aiming, and the ride camera of a bullet-camera flight. The autoplay
-// bot (at full skill, so its shots go through the bullet camera) takes over once the start
-// panel has been seen. Every frame steps a fixed time, so the same frames come on any machine.
+// Saves pictures of the menu and of level 1 in the real window: the main menu, the level
+// selection of a player who has won four levels (their stars, the next level marked, the rest
+// locked), then, once level 1 is started, its start panel, the view through the scope while
+// aiming, and the ride camera of a bullet-camera flight. The autoplay bot (at full skill, so
+// its shots go through the bullet camera) takes over once the start panel has been seen. Every
+// frame steps a fixed time, so the same frames come on any machine.
 //
-// Usage: level_screens DATA_DIR OUT_DIR   (writes start.png, scope.png and bullet.png)
+// Usage: level_screens DATA_DIR OUT_DIR
+//        (writes menu.png, levels.png, start.png, scope.png and bullet.png)
 
 #include <filesystem>
 #include <iostream>
@@ -17,6 +20,7 @@
 #include "core/InGameGUI.h"
 #include "platform/engine/world.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/ui.h"
 #include "weapon/golden_effect_controller.h"
 
 namespace {
@@ -71,28 +75,43 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out_dir = argv[2];
     Options options;
-    options.level = 1;
+    // The level starts once the menu's pictures are taken.
+    options.level = 0;
     options.seed = 1;
     options.window.fixed_step = 1.0f / 30.0f;
     options.window.frames = frame_limit;
     SettingsStore store(SettingsStore::file_in(argv[1]));
+    store.set_int("language_selected", 1);
+    store.set_int("levels_unlocked", 5);
+    store.set_string("stars_value1", "03213" + std::string(96, '0'));
     GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
     World& world = session.world();
     AutoplayBot bot(1.0f, options.seed);
 
+    Shot menu(out_dir / "menu.png");
+    Shot levels(out_dir / "levels.png", 30);
     Shot start(out_dir / "start.png");
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
+        if (menu.taken() && !levels.taken() && shown(world, "main_menu_panel")) {
+            if (Object* play = world.find("play_btn")) world.system<Ui>().press(*play);
+            if (Object* mission = world.find("mission_0")) world.system<Ui>().press(*mission);
+        }
+        if (levels.taken()) options.level = 1;
         session.before_frame();
         if (start.taken()) bot.drive(world);
     };
     hooks.after_step = [&] { session.after_frame(); };
     hooks.capture = [&] {
+        const bool in_menu = world.scene_name() == "main_menu";
+        std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
+        if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
+        if (!file.empty()) return file;
         const bool in_level = world.scene_name() == "1";
-        std::string file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
+        file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
         if (file.empty()) {
             file = scope.check(in_level && mission_mode(world) == 0 && shown(world, "zoom_panel") &&
                                !golden_effect_controller::is_golden_bullet);
@@ -100,10 +119,10 @@ int main(int argc, char** argv) {
         if (file.empty()) file = bullet.check(in_level && golden_effect_controller::is_golden_bullet);
         return file;
     };
-    hooks.finished = [&] { return start.taken() && scope.taken() && bullet.taken(); };
+    hooks.finished = [&] { return levels.taken() && start.taken() && scope.taken() && bullet.taken(); };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
-    for (const Shot* shot : {&start, &scope, &bullet}) {
+    for (const Shot* shot : {&menu, &levels, &start, &scope, &bullet}) {
         if (!shot->taken()) {
             std::cerr << "level_screens: the run ended before every picture was taken\n";
             return 1;
