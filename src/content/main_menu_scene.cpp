@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "content/hud_pictures.h"
-#include "content/island_art.h"
+#include "content/island_backdrop.h"
 #include "content/level_data.h"
 #include "content/loading_screen.h"
 #include "content/music_synth.h"
@@ -25,9 +25,6 @@
 #include "menus/popup_scaling.h"
 #include "menus/sprite_switch.h"
 #include "platform/media/audio_source.h"
-#include "platform/media/camera.h"
-#include "platform/media/media.h"
-#include "platform/media/renderer.h"
 #include "platform/ui/scroll_view.h"
 
 namespace bc {
@@ -83,24 +80,14 @@ Image& add_icon(World& world, std::string name, Rect rect, Object& parent, std::
     return icon;
 }
 
-// The island seen from the sea: the 3D backdrop fills the whole window at any aspect ratio.
-void make_backdrop(World& world) {
-    world.system<Media>().render_settings.sky_top_color = {0.18f, 0.36f, 0.70f, 1.0f};
-    world.system<Media>().render_settings.sky_horizon_color = {0.86f, 0.78f, 0.62f, 1.0f};
-    Object& eye = world.create("MainCamera");
-    eye.set_tag("MainCamera");
-    Camera& camera = eye.add<Camera>();
-    camera.field_of_view = 50.0f;
-    eye.transform().set_position({-60.0f, 22.0f, -170.0f});
-    eye.transform().look_at({10.0f, 6.0f, 0.0f});
+// The camera over the island backdrop plays the interface's sounds.
+void make_camera(World& world) {
+    Object& eye = add_island_backdrop(world);
     eye.add<AudioSource>().play_on_awake = false;
     play_fx& fx = eye.add<play_fx>();
     fx.click_sound = game_sound(GameSound::click);
     fx.lock_sound = game_sound(GameSound::lock);
     eye.add<AudioPause>();
-
-    world.create("menu_island").add<Renderer>().mesh = island_terrain(world.random());
-    world.create("menu_sea").add<Renderer>().mesh = water_plane(1200.0f);
 }
 
 void make_music(World& world) {
@@ -302,13 +289,13 @@ void build_main_menu(World& world, int levels_shipped) {
     controller.add<GameManager1>();
     main_menu_1& menu = controller.add<main_menu_1>();
     menu.levels_shipped = levels_shipped;
-    make_backdrop(world);
+    make_camera(world);
     make_music(world);
 
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
     add_label(world, "title", {290, 40, 700, 100}, &canvas, "Brindlecrest", 72);
-    add_coin_display(world, canvas);
+    add_coin_display(world, add_right_edge_layer(world));
     MenuParts parts{world, canvas, menu, controller};
     make_main_panel(parts);
     make_settings_panel(parts);
