@@ -313,6 +313,7 @@ void build_main_menu(World& world, int levels_shipped) {
     frame.object().set_active(false);
     menu_keys& keys = controller.add<menu_keys>();
     keys.back_target = controller.ref();
+    keys.blocking_screen = loading.ref();
     keys.focus_frame = frame.ref<Image>();
     add_progress_notice(world);
 }

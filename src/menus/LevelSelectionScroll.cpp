@@ -1,6 +1,7 @@
 #include "menus/LevelSelectionScroll.h"
 
 #include "menus/level_selection_locking.h"
+#include "menus/main_menu_1.h"
 #include "platform/input/input.h"
 #include "platform/services/settings_store.h"
 
@@ -28,7 +29,7 @@ Task LevelSelectionScroll::aim_at_newest_level() {
     const level_selection_locking* buttons = level_buttons.get();
     if (!list || !buttons) co_return;
     const SettingsStore* store = world().service<SettingsStore>();
-    Levels_Unlocked = store ? store->get_int("levels_unlocked", 1) : 1;
+    Levels_Unlocked = store ? main_menu_1::first_open_levels(*store) : 1;
     UnLocked_Level = Levels_Unlocked > 30 ? 1 : Levels_Unlocked;
     if (UnLocked_Level < 1 || static_cast<std::size_t>(UnLocked_Level) >= buttons->unlocked_levels.size()) co_return;
 

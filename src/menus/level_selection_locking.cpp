@@ -19,7 +19,7 @@ int level_selection_locking::open_buttons(int unlocked, int mission) {
 
 void level_selection_locking::on_enable() {
     const SettingsStore* store = world().service<SettingsStore>();
-    levels_unlocked = store ? store->get_int("levels_unlocked", 1) : 1;
+    levels_unlocked = store ? main_menu_1::first_open_levels(*store) : 1;
     mission_selected = main_menu_1::mission_no;
     levels_star_string = store ? store->get_string(star_string_key(mission_selected)) : std::string();
 

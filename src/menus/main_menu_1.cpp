@@ -1,5 +1,6 @@
 #include "menus/main_menu_1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameManager.h"
@@ -29,6 +30,9 @@ void write_string_if_absent(SettingsStore& store, const char* key, const std::st
 
 }  // namespace
 
+// A damaged store never locks level 1.
+int main_menu_1::first_open_levels(const SettingsStore& store) { return std::max(1, store.get_int("levels_unlocked", 1)); }
+
 SettingsStore& main_menu_1::store() const {
     return world().require_service<SettingsStore>("main_menu_1 needs the settings store");
 }
@@ -47,7 +51,7 @@ void main_menu_1::on_enable() {
     isSoundMute = s.get_string("Audio") == "yes";
     write_int_if_absent(s, "yes_no_rate_us", -1);
     write_int_if_absent(s, "levels_unlocked", 1);
-    levels_unlocked = s.get_int("levels_unlocked", 1);
+    levels_unlocked = first_open_levels(s);
     choose_first_panel();
     if (Object* ads = world().find_with_tag("ads_obj")) ads_obj = ads->ref();
 }
@@ -113,8 +117,8 @@ void main_menu_1::back_of_mission_pressed() {
 // A level that is locked or not shipped is never handed on, whoever sends the press.
 void main_menu_1::level_btn_pressed(int level_no_pressed) {
     const int level = level_no_pressed + mission_no * levels_in_mission;
-    levels_unlocked = store().get_int("levels_unlocked", 1);
-    if (level_no_pressed < 1 || level > levels_unlocked || level > levels_shipped) {
+    levels_unlocked = first_open_levels(store());
+    if (level_no_pressed < 1 || level < 1 || level > levels_unlocked || level > levels_shipped) {
         play_locked_sound();
         return;
     }

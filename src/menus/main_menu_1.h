@@ -64,6 +64,9 @@ public:
     // Escape: closes the topmost panel and goes back to the one before it.
     void escape_pressed();
 
+    // "levels_unlocked" as the menu opens levels by it: at least 1.
+    static int first_open_levels(const SettingsStore& store);
+
     void awake() override;
     void on_enable() override;
 

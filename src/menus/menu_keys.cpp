@@ -14,6 +14,10 @@ bool held_shift(const Input& input) { return input.key_held("Left Shift") || inp
 }  // namespace
 
 void menu_keys::update() {
+    if (const Object* screen = blocking_screen.get(); screen && screen->active_in_hierarchy()) {
+        show_frame();
+        return;
+    }
     const Input& input = world().system<Input>();
     if (input.key_pressed("Escape")) {
         if (Object* target = back_target.get()) world().send_message(*target, "escape_pressed"_msg, {}, false);

@@ -16,6 +16,8 @@ class menu_keys : public Behaviour {
 
 public:
     ObjectRef back_target;
+    // While this screen is shown (the loading screen) the keys do nothing.
+    ObjectRef blocking_screen;
     // The frame drawn over the focused button.
     Ref<Image> focus_frame;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,7 @@ TEST_F(MainMenu, AButtonOfAMissionStartsItsLevelAndALockedOrMissingLevelNever) {
     ASSERT_TRUE(t.press("weapons_back_btn"));
     t.step(2);
     EXPECT_EQ(open_level_buttons(), 10);
-    for (int button : {11, 30, 0}) {
+    for (int button : {11, 30, 0, -40}) {
         t.named("main_menu").send_message("level_btn_pressed", button);
         EXPECT_EQ(GameManager::level_no, 35) << button;
     }
@@ -191,8 +192,10 @@ TEST_F(MainMenu, LevelButtonsOpenUpToTheHighestUnlockedLevel) {
     const struct {
         int unlocked;
         int open[3];  // per mission
-    } cases[] = {{1, {1, 0, 0}}, {30, {30, 0, 0}}, {31, {30, 1, 0}}, {45, {30, 15, 0}}, {60, {30, 30, 0}},
-                 {90, {30, 30, 30}}};
+    } cases[] = {{1, {1, 0, 0}},        {30, {30, 0, 0}},       {31, {30, 1, 0}},      {45, {30, 15, 0}},
+                 {60, {30, 30, 0}},      {90, {30, 30, 30}},
+                 // A damaged store: level 1 stays open, and no level beyond the shipped ones.
+                 {-5, {1, 0, 0}},        {0, {1, 0, 0}},         {1000000, {30, 30, 30}}};
     open_returning();
     for (const auto& c : cases) {
         t.store().set_int("levels_unlocked", c.unlocked);
@@ -202,7 +205,7 @@ TEST_F(MainMenu, LevelButtonsOpenUpToTheHighestUnlockedLevel) {
             t.step(2);
             EXPECT_EQ(open_level_buttons(), c.open[mission]);
             // The next level to play is marked on its button, and only there.
-            const int next = c.unlocked - mission * 30;
+            const int next = std::max(1, c.unlocked) - mission * 30;
             for (int j = 1; j <= 30; ++j) {
                 EXPECT_EQ(shown(("level_" + std::to_string(j) + "_next").c_str()), j == next && j <= c.open[mission])
                     << "button " << j;
@@ -412,6 +415,18 @@ TEST_F(MainMenu, ThePlayButtonLoadsTheLevelBehindTheLoadingScreen) {
     EXPECT_EQ(t.world().scene_name(), "1");
     EXPECT_EQ(GameManager::level_no, 1);
     EXPECT_EQ(loading_text::started, 1);
+}
+
+TEST_F(MainMenu, TheKeysRestWhileTheLoadingScreenIsUp) {
+    open_returning();
+    show_levels(0);
+    ASSERT_TRUE(t.press("level_1"));
+    ASSERT_TRUE(t.press("weapons_next_btn"));
+    ASSERT_TRUE(t.press("store_play_btn"));
+    key("Escape");
+    key("Escape");
+    EXPECT_TRUE(shown("store_panel_play")) << "the panels under the screen stay as they were";
+    EXPECT_TRUE(shown("Weapon_Selection"));
 }
 
 TEST_F(MainMenu, APopUpScalesInWithinThirtyFourFramesWhileThePauseHoldsTime) {
