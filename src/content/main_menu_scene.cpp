@@ -261,7 +261,7 @@ void make_shop_panels(MenuParts& m, Object& loading) {
 }
 
 void make_language_panel(MenuParts& m) {
-    Object& panel = make_panel(m.world, "languages_panel", {390, 190, 500, 420}, m.canvas);
+    Object& panel = make_panel(m.world, "languages_panel", {390, 190, 500, 300}, m.canvas);
     add_label(m.world, "languages_title", {0, 20, 500, 70}, &panel, "Language", 44);
     add_button(m.world, "language_1_btn", {100, 140, 300, 80}, &panel, "English", m.controller,
                "language_has_been_changed");

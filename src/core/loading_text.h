@@ -36,8 +36,6 @@ public:
     void start_loading_loaded();
     void onlick_next_pressed();
 
-    bool is_loaded() const { return loaded; }
-
     void start() override;
     void on_enable() override;
     void update() override;

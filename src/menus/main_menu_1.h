@@ -26,7 +26,6 @@ public:
     ObjectRef Weapon_Selection;
     ObjectRef rate_us_panel;
     ObjectRef languages_panel;
-    ObjectRef share_panel;
     ObjectRef store_panel;
     ObjectRef store_panel_play;
     ObjectRef nec_panel;

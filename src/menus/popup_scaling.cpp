@@ -47,8 +47,9 @@ void popup_scaling::update() {
         incrementStep += speed * dt;
         return;
     }
-    // Paced by the hit sound; before any sound has played there is no length to pace by.
-    if (sound_time > 0.0f) incrementStep += dt / sound_time;
+    // Paced by the hit sound; with none played yet (sound muted) there is no length to pace
+    // by, and the pop-up comes in at its own speed instead of staying small.
+    incrementStep += sound_time > 0.0f ? dt / sound_time : speed * dt;
     if (incrementStep >= 0.3f && !once) {
         once = true;
         make_end_effect();

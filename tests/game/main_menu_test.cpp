@@ -15,6 +15,7 @@
 #include "menus/menu_keys.h"
 #include "menus/popup_scaling.h"
 #include "platform/input/device.h"
+#include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
@@ -440,6 +441,40 @@ TEST_F(MainMenu, APopUpScalesInWithinThirtyFourFramesWhileThePauseHoldsTime) {
     t.step();
     EXPECT_GE(scaling.progress(), 1.0f);
     EXPECT_NEAR(popup.transform().local_scale().x, 1.0f, 0.02f);
+}
+
+}  // namespace
+}  // namespace bc
+
+namespace bc {
+namespace {
+
+// A sound-paced pop-up on its own: paced by its hit sound, and still coming in while muted.
+TEST(PopupScaling, ASoundPacedPopUpFollowsItsSoundAndStillShowsWhenMuted) {
+    const struct {
+        bool muted;
+        float seconds_to_full;
+    } cases[] = {{false, 0.5f}, {true, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.muted ? "muted" : "with sound");
+        GameManager1::isSoundMute = c.muted;
+        TestWorld t;
+        popup_scaling* scaling = nullptr;
+        std::vector<float> hit(22050, 0.1f);  // half a second
+        t.build([&](World& w) {
+            Object& popup = w.create("popup");
+            popup.add<AudioSource>().play_on_awake = false;
+            scaling = &popup.add<popup_scaling>();
+            scaling->is_sound_depended = true;
+            scaling->hit_sound = std::make_shared<const AudioClip>(AudioClip::from_samples("hit", hit, 44100));
+        });
+        EXPECT_EQ(t.named("popup").get<AudioSource>()->one_shots_started().size(), c.muted ? 0u : 1u);
+        t.step_seconds(c.seconds_to_full * 0.9f);
+        EXPECT_LT(scaling->progress(), 1.0f);
+        t.step_seconds(c.seconds_to_full * 0.2f);
+        EXPECT_GE(scaling->progress(), 1.0f);
+    }
+    GameManager1::isSoundMute = false;
 }
 
 }  // namespace
