@@ -266,6 +266,9 @@ TEST_F(MainMenu, TheSwitchesMuteMusicAndSoundThroughEveryAudioPause) {
     open_returning();
     AudioSource& music = *t.named("menu_music").get<AudioSource>();
     AudioSource& sounds = *t.named("MainCamera").get<AudioSource>();
+    EXPECT_TRUE(music.is_playing());
+    EXPECT_EQ(music.clip->name(), "menu_music");
+    EXPECT_FALSE(music.clip->synthesised()) << "a headless run makes no music";
     Image& music_icon = *t.named("music_btn").transform().find("icon")->get<Image>();
     const auto* icon_on = music_icon.picture.get();
     ASSERT_TRUE(t.press("settings_btn"));
