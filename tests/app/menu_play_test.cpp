@@ -54,5 +54,15 @@ TEST(MenuPlay, AFreshInstallGoesThroughTheMenuToLevelOneWinsItAndComesBack) {
     EXPECT_EQ(store.get_string("Music", "absent"), "absent");
 }
 
+TEST(MenuPlay, QuittingFromTheMenuEndsTheRun) {
+    test::TempDir dir;
+    const auto script = (dir.path() / "quit.txt").string();
+    std::ofstream(script) << "1.5 press language_1_btn\n1.7 press exit_btn\n1.9 press rate_quit_btn\n";
+    const test::ProgramRun run = test::run_program_with(
+        {"--headless", "--frames", "100000", "--data-dir", (dir.path() / "data").string(), "--script", script});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("ran 115 frames, ending in scene 'main_menu'"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace bc
