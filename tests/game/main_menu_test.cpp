@@ -382,6 +382,29 @@ TEST_F(MainMenu, TabAndEnterReachTheButtonsOnTop) {
     key("Return");
     EXPECT_TRUE(shown("mission_selection_panel"));
 
+    // Every open level of the list can be reached; the list scrolls to the focused one.
+    t.store().set_int("levels_unlocked", 30);
+    key("Escape");
+    ASSERT_TRUE(t.press("play_btn"));
+    ASSERT_TRUE(t.press("mission_0"));
+    t.step(30);
+    ScrollView& list = *t.named("level_list").get<ScrollView>();
+    list.set_normalized_position({0.0f, 1.0f});
+    while (keys.focused() == nullptr || keys.focused()->object().name() != "level_30") {
+        key("Tab");
+        ASSERT_NE(keys.focused(), nullptr);
+        ASSERT_NE(keys.focused()->object().name(), "levels_back_btn") << "level 30 was never focused";
+    }
+    const Rect view = list.world_rect();
+    const Rect last = keys.focused()->world_rect();
+    EXPECT_GE(last.x, view.x);
+    EXPECT_LE(last.x + last.w, view.x + view.w);
+    EXPECT_TRUE(shown("focus_frame"));
+    key("Return");
+    EXPECT_EQ(GameManager::level_no, 30);
+    key("Escape");
+    key("Escape");
+
     // Under the rate panel only its own buttons can be reached.
     key("Escape");
     key("Escape");
