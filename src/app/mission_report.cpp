@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "combat/player_damage_controller.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
 #include "core/level_success.h"
@@ -28,6 +29,7 @@ std::string MissionOutcome::json_line() const {
     j["coins_earned"] = coins_earned;
     j["stars_stored"] = stars_stored;
     j["stored"] = stored;
+    if (player_dead) j["player_dead"] = true;
     return j.dump();
 }
 
@@ -50,6 +52,9 @@ std::optional<MissionOutcome> MissionReporter::poll(World& world) {
     const SettingsStore* store = world.service<SettingsStore>();
     o.stars_stored = gui->gameMode == 1 || !store ? 0 : level_success::stored_stars(*store, gui->level_no);
     o.stored = store && !store->pending();
+    const Object* player = world.find_with_tag("Player");
+    const auto* health = player ? player->get<player_damage_controller>() : nullptr;
+    o.player_dead = health && health->is_player_dead;
     return o;
 }
 

@@ -26,6 +26,8 @@ struct MissionOutcome {
     int stars_stored = 0;
     // The settings store holds what the mission earned; false while the disk refuses it.
     bool stored = false;
+    // The enemy's fire killed the player; the line says so ("player_dead": true) only then.
+    bool player_dead = false;
 
     std::string json_line() const;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/board_hit_view.h"
 #include "combat/cal_board_score.h"
 #include "combat/target_controller.h"
 #include "content/mesh_builder.h"
@@ -28,6 +29,11 @@ constexpr float leg_width = 0.06f;
 constexpr Vec4 backing_colour{0.80f, 0.74f, 0.60f, 1.0f};
 constexpr Vec4 wood_colour{0.45f, 0.31f, 0.18f, 1.0f};
 constexpr Vec4 wood_dark{0.33f, 0.22f, 0.12f, 1.0f};
+// The shot's hole: a black core in a scorched rim, large enough to read through the scope.
+constexpr float hole_radius = 0.06f;
+constexpr float scorch_radius = 0.1f;
+constexpr Vec4 hole_colour{0.02f, 0.02f, 0.02f, 1.0f};
+constexpr Vec4 scorch_colour{0.18f, 0.13f, 0.09f, 1.0f};
 
 constexpr std::array<Vec4, board_ring_count> ring_colours{{
     {1.00f, 0.93f, 0.55f, 1.0f},  // centre: pale gold
@@ -75,6 +81,20 @@ void backing_and_stand(MeshBuilder& art, float size, float stand_height) {
     art.box(Vec3(0.0f, rail_y, leg_z), Vec3(1.6f * size, 0.07f, leg_width), wood_dark);
 }
 
+// The copy of a scored board with its hole. The hole is placed at the hit point, which lies on
+// the face's collider; its disc sits a little in front of the rings so it never flickers.
+Object& make_board_hit_view(World& world) {
+    Object& root = world.create(board_hit_view::template_name);
+    Object& hole = world.create("hole", &root);
+    hole.add<Renderer>().mesh = mesh_on_first_use([](MeshBuilder& b) {
+        const Vec3 front{0.0f, 0.0f, -2.0f * face_lift};
+        b.annulus(front, -math::forward, hole_radius, scorch_radius, 16, scorch_colour);
+        b.annulus(front - Vec3(0.0f, 0.0f, 0.5f * face_lift), -math::forward, 0.0f, hole_radius, 16, hole_colour);
+    });
+    root.add<board_hit_view>().hole = hole.ref();
+    return root;
+}
+
 }  // namespace
 
 float board_ring_radius(float size, int ring) {
@@ -119,6 +139,7 @@ Object& make_board(World& world, float size, float stand_height) {
 
 void register_board_template(World& world) {
     world.templates().add("target_board", [](World& w) -> Object& { return make_board(w, 1.0f); });
+    world.templates().add(board_hit_view::template_name, make_board_hit_view);
 }
 
 }  // namespace bc

@@ -24,7 +24,8 @@ Vec4 board_ring_colour(int ring);
 // the ground) it stands on two wooden legs, which have no collider.
 Object& make_board(World& world, float size, float stand_height = 0.0f);
 
-// Registers the template "target_board", a board of outer radius 1.
+// Registers the template "target_board", a board of outer radius 1, and "board_hit_view", the
+// short-lived copy of a scored board with the hole of the shot.
 void register_board_template(World& world);
 
 }  // namespace bc

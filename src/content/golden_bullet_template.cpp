@@ -27,6 +27,7 @@ namespace {
 constexpr float cam_clip_length = 10.0f;
 // Above the view camera (0) and the gun view (1): the player watches the flight through it.
 constexpr float ride_camera_depth = 2.0f;
+constexpr Vec3 ride_camera_offset{0.12f, 0.04f, -0.5f};
 constexpr Vec4 bullet_gold{0.95f, 0.75f, 0.25f, 1.0f};
 constexpr Vec4 tint_gold{1.0f, 0.8f, 0.3f, 0.0f};
 
@@ -51,7 +52,10 @@ std::shared_ptr<Mesh> bullet_mesh() {
 
 Object& make_ride_camera(World& world, Object& root) {
     Object& cam = world.create("cam_object", &root);
-    cam.transform().set_local_position(Vec3(0.12f, 0.04f, -0.5f));
+    // Just behind and beside the bullet, turned onto it: the bullet stays in the middle of the
+    // picture for the whole flight, as a kill camera shows it.
+    cam.transform().set_local_position(ride_camera_offset);
+    cam.transform().set_local_rotation(math::look_rotation(-ride_camera_offset));
     auto& camera = cam.add<Camera>();
     camera.depth = ride_camera_depth;
     camera.field_of_view = 40.0f;

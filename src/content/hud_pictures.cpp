@@ -79,6 +79,22 @@ std::shared_ptr<Picture> make_crosshair_picture(int size) {
     });
 }
 
+std::shared_ptr<Picture> make_hit_marker_picture(int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    // A wide centre, so the hole the shot left on a board shows through it.
+    const float gap = 13.0f * k;
+    const float reach = 29.0f * k;
+    const float arm = 2.2f * k;
+    return painted_on_first_use(size, "hit_marker", [=](Vec2 p) {
+        float d = 1e9f;
+        for (const Vec2 dir : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
+            const Vec2 diagonal = glm::normalize(dir);
+            d = std::min(d, segment_distance(p, diagonal * gap, diagonal * reach) - arm);
+        }
+        return d;
+    });
+}
+
 std::shared_ptr<Picture> make_wind_arrow_picture(int size) {
     const float k = static_cast<float>(size) / 64.0f;
     // Shaft from the left, head on the right; rows run down, so +y is below the centre.
@@ -133,6 +149,29 @@ std::shared_ptr<Picture> make_speaker_picture(bool muted, int size) {
         }
         return d;
     });
+}
+
+std::shared_ptr<Picture> make_damage_flash_picture(int width, int height) {
+    width = std::max(width, 8);
+    height = std::max(height, 8);
+    return Picture::painted_on_first_use(
+        width, height,
+        [width, height] {
+            Picture::Pixels rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    // 0 at the centre, 1 at the middle of each edge, beyond 1 in the corners.
+                    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f;
+                    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f;
+                    const float edge = std::clamp((std::sqrt(u * u + v * v) - 0.45f) / 0.75f, 0.0f, 1.0f);
+                    const std::size_t i =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+                    rgba[i + 3] = static_cast<std::uint8_t>(std::lround(edge * edge * 230.0f));
+                }
+            }
+            return rgba;
+        },
+        "damage_flash");
 }
 
 }  // namespace bc

@@ -18,6 +18,9 @@ inline float pixel_coverage(float outside) { return std::clamp(0.5f - outside, 0
 // The cross-hair shown while not zoomed: four short arms around a gap and a centre dot.
 std::shared_ptr<Picture> make_crosshair_picture(int size = 64);
 
+// The hit marker: four short diagonal arms around an empty centre, tinted by its widget.
+std::shared_ptr<Picture> make_hit_marker_picture(int size = 64);
+
 // An arrow pointing right (the wind display turns it to the wind's direction).
 std::shared_ptr<Picture> make_wind_arrow_picture(int size = 64);
 
@@ -26,5 +29,8 @@ std::shared_ptr<Picture> make_wind_arrow_picture(int size = 64);
 std::shared_ptr<Picture> make_star_picture(int size = 64);
 std::shared_ptr<Picture> make_lock_picture(int size = 64);
 std::shared_ptr<Picture> make_speaker_picture(bool muted, int size = 64);
+// The flash of a hit over the whole view: white, see-through in the middle and thickening
+// toward the edges, for the image's colour to tint.
+std::shared_ptr<Picture> make_damage_flash_picture(int width = 160, int height = 100);
 
 }  // namespace bc

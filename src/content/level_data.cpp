@@ -33,6 +33,18 @@ constexpr int max_enemy_kind = 999;
 constexpr std::size_t max_boards = 50;
 constexpr std::size_t max_blockers = 50;
 constexpr std::size_t max_enemies = 100;
+constexpr std::size_t max_paths = 20;
+constexpr std::size_t max_path_points = 50;
+constexpr double min_path_speed = 0.1;
+constexpr double max_path_speed = 100.0;
+constexpr int max_min_enemies = 100;
+constexpr int max_waves = 50;
+// A wave holds 3 up to max_of_wave - 1 soldiers.
+constexpr int min_max_of_wave = 4;
+constexpr int max_max_of_wave = 21;
+constexpr double min_fire_rate = 0.02;
+constexpr double max_fire_rate = 60.0;
+constexpr double max_weapon_range = 5000.0;
 // Three missions of 30 levels: the stored stars have room for no more.
 constexpr std::size_t max_levels = 90;
 constexpr std::size_t max_battle_environments = 30;
@@ -246,18 +258,19 @@ public:
     Vec3 vec3(const std::string& field, double min, double max, bool required = true, Vec3 fallback = Vec3(0.0f)) const {
         const json* v = find(field, required);
         if (!v) return fallback;
-        if (!v->is_array() || v->size() != 3) fail(field, "must be a list of 3 numbers");
-        Vec3 out;
-        for (int i = 0; i < 3; ++i) {
-            if (!(*v)[i].is_number()) fail(field, "must be a list of 3 numbers");
-            const double n = (*v)[i].get<double>();
-            if (!(n >= min && n <= max)) fail(field, "must hold numbers from " + format(min) + " to " + format(max));
-            out[i] = static_cast<float>(n);
-        }
-        return out;
+        return to_vec3(*v, field, min, max);
     }
 
     Vec3 position(const std::string& field) const { return vec3(field, -max_coordinate, max_coordinate); }
+    // A list of positions, each named by its place in the list when it is wrong.
+    std::vector<Vec3> positions(const std::string& field, std::size_t max_items) const {
+        std::vector<Vec3> out;
+        const json& items = list(field, max_items);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            out.push_back(to_vec3(items[i], field + "[" + std::to_string(i) + "]", -max_coordinate, max_coordinate));
+        }
+        return out;
+    }
     Vec3 angles(const std::string& field, Vec3 fallback = Vec3(0.0f)) const {
         return vec3(field, -max_angle, max_angle, false, fallback);
     }
@@ -278,6 +291,14 @@ public:
         return *v;
     }
 
+    // An optional field holding an object, read by a reader of its own.
+    std::optional<RecordReader> object(const std::string& field) const {
+        const json* v = find(field, false);
+        if (!v) return std::nullopt;
+        if (!v->is_object()) fail(field, "must be an object");
+        return RecordReader(*v, where_ + ": " + field);
+    }
+
     RecordReader item(const std::string& field, std::size_t index, const json& node) const {
         const std::string at = field + "[" + std::to_string(index) + "]";
         if (!node.is_object()) fail(at, "must be an object");
@@ -285,6 +306,18 @@ public:
     }
 
 private:
+    Vec3 to_vec3(const json& v, const std::string& field, double min, double max) const {
+        if (!v.is_array() || v.size() != 3) fail(field, "must be a list of 3 numbers");
+        Vec3 out;
+        for (int i = 0; i < 3; ++i) {
+            if (!v[i].is_number()) fail(field, "must be a list of 3 numbers");
+            const double n = v[i].get<double>();
+            if (!(n >= min && n <= max)) fail(field, "must hold numbers from " + format(min) + " to " + format(max));
+            out[i] = static_cast<float>(n);
+        }
+        return out;
+    }
+
     const json& node_;
     std::string where_;
 };
@@ -308,12 +341,59 @@ void read_rules(const RecordReader& r, LevelRecord& rec) {
     if (rec.star_time > rec.total_time) r.fail("star_time", "must not exceed total_time");
 }
 
+void read_paths(const RecordReader& r, LevelRecord& rec) {
+    const json& paths = r.list("paths", max_paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        RecordReader p = r.item("paths", i, paths[i]);
+        PathRecord path;
+        path.points = p.positions("points", max_path_points);
+        const std::string mode = p.text("mode", false, "loop");
+        if (mode != "loop" && mode != "back_and_forth") p.fail("mode", "must be \"loop\" or \"back_and_forth\"");
+        path.back_and_forth = mode == "back_and_forth";
+        path.speed = p.number("speed", min_path_speed, max_path_speed, false, path.speed);
+        path.follow_height = p.flag("follow_height");
+        rec.paths.push_back(std::move(path));
+    }
+}
+
+// The optional "path" of a placement: an index into the level's paths.
+int path_index(const RecordReader& r, const LevelRecord& rec) {
+    if (!r.find("path", false)) return -1;
+    if (rec.paths.empty()) r.fail("path", "names a path, but the level has no \"paths\"");
+    return r.integer("path", 0, static_cast<int>(rec.paths.size()) - 1);
+}
+
+std::optional<WeaponRecord> read_weapon(const RecordReader& e, int kind) {
+    const std::optional<RecordReader> node = e.object("weapon");
+    if (!node) return std::nullopt;
+    if (kind != enemy_kind_vehicle) e.fail("weapon", "is only for kind " + std::to_string(enemy_kind_vehicle) + " (a vehicle)");
+    const RecordReader& w = *node;
+    WeaponRecord weapon;
+    weapon.has_rocket = w.flag("has_rocket");
+    weapon.fire_rate = w.number("fire_rate", min_fire_rate, max_fire_rate, false, weapon.fire_rate);
+    weapon.min_distance = w.number("min_distance", 0.0, max_weapon_range, false, weapon.min_distance);
+    return weapon;
+}
+
+void read_waves(const RecordReader& r, LevelRecord& rec) {
+    const std::optional<RecordReader> node = r.object("waves");
+    if (!node) return;
+    const RecordReader& w = *node;
+    WaveRecord waves;
+    waves.min_enemies = w.integer("min_enemies", 0, max_min_enemies);
+    waves.max_waves = w.integer("max_waves", 1, max_waves);
+    waves.max_of_wave = w.integer("max_of_wave", min_max_of_wave, max_max_of_wave);
+    if (rec.enemies.empty()) r.fail("waves", "need at least one entry in \"enemies\" as a spawn point");
+    rec.waves = waves;
+}
+
 void read_placements(const RecordReader& r, LevelRecord& rec) {
+    read_paths(r, rec);
     const json& boards = r.list("boards", max_boards);
     for (std::size_t i = 0; i < boards.size(); ++i) {
         RecordReader b = r.item("boards", i, boards[i]);
         rec.boards.push_back({b.position("position"), b.angles("rotation"),
-                              b.number("size", min_board_size, max_board_size, false, 1.0f)});
+                              b.number("size", min_board_size, max_board_size, false, 1.0f), path_index(b, rec)});
     }
     const json& blockers = r.list("blockers", max_blockers);
     for (std::size_t i = 0; i < blockers.size(); ++i) {
@@ -328,8 +408,16 @@ void read_placements(const RecordReader& r, LevelRecord& rec) {
     const json& enemies = r.list("enemies", max_enemies);
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         RecordReader e = r.item("enemies", i, enemies[i]);
-        rec.enemies.push_back({e.position("position"), e.integer("kind", -1, max_enemy_kind)});
+        EnemyPlacement enemy;
+        enemy.position = e.position("position");
+        enemy.kind = e.integer("kind", -1, max_enemy_kind);
+        enemy.path = path_index(e, rec);
+        if (enemy.path >= 0 && enemy.kind == enemy_kind_paratrooper) e.fail("path", "cannot move a paratrooper");
+        enemy.weapon = read_weapon(e, enemy.kind);
+        rec.enemies.push_back(std::move(enemy));
     }
+    read_waves(r, rec);
+    if (r.find("alarm_after", false)) rec.alarm_after = r.number("alarm_after", 0.0, max_seconds);
 }
 
 LevelRecord read_record(const json& node, const std::string& where) {

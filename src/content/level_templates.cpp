@@ -1,7 +1,11 @@
 #include "content/level_templates.h"
 
+#include "combat/enemy_alarm.h"
+#include "combat/enemy_placement.h"
+#include "combat/enemy_spawner.h"
 #include "content/board_template.h"
 #include "content/range_art.h"
+#include "content/soldier_templates.h"
 #include "core/array_start_pos.h"
 #include "platform/engine/world.h"
 #include "platform/media/particle_effect.h"
@@ -46,13 +50,63 @@ void add_record(Object& root, const LevelRecord& level, std::vector<ObjectRef> e
     rec.level_type_is = level.level_type == 0 ? level_Types::island : level_Types::shooting_range;
 }
 
+// A path's container at its first point, holding the rest as its children.
+Object& make_path(World& world, Object& root, const PathRecord& path, std::size_t index) {
+    const Vec3 origin = path.points.empty() ? Vec3(0.0f) : path.points.front();
+    Object& container = make_marker(world, root, "path_" + std::to_string(index), origin);
+    for (std::size_t i = 1; i < path.points.size(); ++i) {
+        make_marker(world, container, "point_" + std::to_string(i), path.points[i] - origin);
+    }
+    return container;
+}
+
+enemy_placement::Path path_settings(const PathRecord& path, Object& container) {
+    return {container.ref(), path.speed, path.back_and_forth, path.follow_height};
+}
+
+// The placement point of one enemy; what it asks beyond its kind rides on the point.
+Object& make_enemy_point(World& world, Object& root, const EnemyPlacement& e, std::size_t index,
+                         const std::vector<Object*>& paths, const std::vector<PathRecord>& path_records) {
+    Object& point = make_marker(world, root, "enemy_pos_" + std::to_string(index), e.position);
+    if (e.path < 0 && !e.weapon) return point;
+    enemy_placement& placement = point.add<enemy_placement>();
+    if (e.path >= 0) {
+        const auto at = static_cast<std::size_t>(e.path);
+        placement.has_path = true;
+        placement.path = path_settings(path_records[at], *paths[at]);
+    }
+    if (e.weapon) {
+        placement.has_weapon = true;
+        placement.weapon = {e.weapon->has_rocket, e.weapon->fire_rate, e.weapon->min_distance};
+    }
+    return point;
+}
+
+void add_waves_and_alarm(World& world, Object& root, const LevelRecord& level) {
+    if (level.waves) {
+        enemy_spawner& spawner = world.create("enemy_spawner", &root).add<enemy_spawner>();
+        spawner.enemy_soldier_prefab = soldier_template_name;
+        spawner.min_enemies = level.waves->min_enemies;
+        spawner.max_waves = level.waves->max_waves;
+        spawner.max_of_wave = level.waves->max_of_wave;
+    }
+    if (level.alarm_after) world.create("enemy_alarm", &root).add<enemy_alarm>().alarm_after = *level.alarm_after;
+}
+
 Object& make_level(World& world, const LevelRecord& level, const std::string& name) {
     Object& root = world.create(name);
     root.set_tag("env");
     Object& start = make_marker(world, root, "player_start_pos", level.player_start_pos);
+    std::vector<Object*> paths;
+    for (std::size_t i = 0; i < level.paths.size(); ++i) paths.push_back(&make_path(world, root, level.paths[i], i));
     // Boards stand on legs down to the level's ground (height 0).
     for (const BoardPlacement& b : level.boards) {
-        place(make_board(world, b.size, b.position.y), root, b.position, b.rotation);
+        Object& board = make_board(world, b.size, b.position.y);
+        place(board, root, b.position, b.rotation);
+        if (b.path >= 0) {
+            const auto at = static_cast<std::size_t>(b.path);
+            enemy_placement::follow_path(world, board, path_settings(level.paths[at], *paths[at]));
+        }
     }
     for (const BlockerPlacement& b : level.blockers) {
         Object& blocker = world.create(b.kind, &root);
@@ -64,8 +118,9 @@ Object& make_level(World& world, const LevelRecord& level, const std::string& na
     if (level.level_type == 1) add_range_art(world, root, level);
     std::vector<ObjectRef> enemy_points;
     for (std::size_t i = 0; i < level.enemies.size(); ++i) {
-        enemy_points.push_back(make_marker(world, root, "enemy_pos_" + std::to_string(i), level.enemies[i].position).ref());
+        enemy_points.push_back(make_enemy_point(world, root, level.enemies[i], i, paths, level.paths).ref());
     }
+    add_waves_and_alarm(world, root, level);
     add_record(root, level, std::move(enemy_points), start);
     return root;
 }

@@ -123,8 +123,9 @@ void MeshBuilder::lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2
         std::vector<std::uint32_t> rows[2];
         for (int end = 0; end < 2; ++end) {
             const Vec2 point = profile[k + static_cast<std::size_t>(end)];
+            // The last column repeats the first exactly, so the seam closes.
             for (int j = 0; j <= segments; ++j) {
-                const Vec3 d = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
+                const Vec3 d = around(basis, two_pi * static_cast<float>(j % segments) / static_cast<float>(segments));
                 const Vec3 normal = d * ends[end].x + a * ends[end].y;
                 rows[end].push_back(vertex(base + a * point.x + d * point.y, normal, colour));
             }
@@ -133,9 +134,20 @@ void MeshBuilder::lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2
             quad(rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]);
         }
     }
-    const Vec2 first = profile.front(), last = profile.back();
-    if (first.y > 0.0f) annulus(base + a * first.x, -a, 0.0f, first.y, segments, colour);
-    if (last.y > 0.0f) annulus(base + a * last.x, a, 0.0f, last.y, segments, colour);
+    // Flat caps on the ends, their rims on exactly the points of the side's end rings so that
+    // the solid is closed.
+    auto cap = [&](const Vec2& point, const Vec3& normal) {
+        if (point.y <= 0.0f) return;
+        const std::uint32_t middle = vertex(base + a * point.x, normal, colour);
+        std::vector<std::uint32_t> rim;
+        for (int j = 0; j <= segments; ++j) {
+            const Vec3 d = around(basis, two_pi * static_cast<float>(j % segments) / static_cast<float>(segments));
+            rim.push_back(vertex(base + a * point.x + d * point.y, normal, colour));
+        }
+        for (int j = 0; j < segments; ++j) triangle(middle, rim[j], rim[j + 1]);
+    };
+    cap(profile.front(), -a);
+    cap(profile.back(), a);
 }
 
 void MeshBuilder::cone(const Vec3& from, const Vec3& to, float radius_from, float radius_to, int segments,
@@ -160,7 +172,7 @@ void MeshBuilder::annulus(const Vec3& center, const Vec3& normal, float inner, f
     }
     std::vector<std::uint32_t> rim, hole;
     for (int j = 0; j <= segments; ++j) {
-        const Vec3 d = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
+        const Vec3 d = around(basis, two_pi * static_cast<float>(j % segments) / static_cast<float>(segments));
         rim.push_back(vertex(center + d * outer, n, colour));
         if (inner > 0.0f) hole.push_back(vertex(center + d * inner, n, colour));
     }
@@ -191,8 +203,10 @@ void MeshBuilder::sphere(const Vec3& center, const Vec3& radii, int rings, int s
     for (int i = 0; i <= rings; ++i) {
         const float polar = std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rings);
         for (int j = 0; j <= segments; ++j) {
-            const Vec3 across_axis = around(basis, two_pi * static_cast<float>(j) / static_cast<float>(segments));
-            const Vec3 unit = across_axis * std::sin(polar) + math::up * std::cos(polar);
+            const Vec3 across_axis = around(basis, two_pi * static_cast<float>(j % segments) / static_cast<float>(segments));
+            // The poles exactly on the axis, so their triangles have no area.
+            const float out = i == 0 || i == rings ? 0.0f : std::sin(polar);
+            const Vec3 unit = across_axis * out + math::up * std::cos(polar);
             grid[static_cast<std::size_t>(i)].push_back(vertex(center + unit * radii, glm::normalize(unit / radii), colour));
         }
     }

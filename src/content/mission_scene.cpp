@@ -2,11 +2,19 @@
 
 #include <utility>
 
+#include "combat/interactive_sound_player.h"
+#include "combat/store_item_controller.h"
+#include "content/environment_look.h"
+#include "content/hit_feedback_hud.h"
+#include "content/island_art.h"
 #include "content/level_templates.h"
 #include "content/loading_screen.h"
 #include "content/music_synth.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
+#include "content/soldier_templates.h"
+#include "content/tutorial_panels.h"
+#include "content/voice_clips.h"
 #include "content/widget_builders.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
@@ -17,6 +25,7 @@
 #include "core/on_enable_anim.h"
 #include "core/time_controller.h"
 #include "menus/AudioPause.h"
+#include "menus/GameManager1.h"
 #include "menus/ingame_music.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
@@ -53,7 +62,11 @@ Text& add_counter(World& world, Object& parent, std::string name, Rect rect, std
 
 // Far scenery that belongs to an environment rather than to one level.
 void add_environment_art(World& world, game_starter& starter) {
-    if (Object* range = starter.Environments.back().get()) add_range_backdrop(world, *range);
+    if (Object* island = starter.Environments.front().get()) add_island_backdrop(world, *island);
+    if (Object* range = starter.Environments.back().get()) {
+        add_range_backdrop(world, *range);
+        range->add<environment_look>();
+    }
 }
 
 void make_environments(World& world, game_starter& starter) {
@@ -62,7 +75,7 @@ void make_environments(World& world, game_starter& starter) {
         const char* sky;
         Colour ambient;
     };
-    const Look looks[] = {{"island_environment", "island_day", {0.62f, 0.66f, 0.70f, 1.0f}},
+    const Look looks[] = {{"island_environment", "island_day", {0.52f, 0.58f, 0.64f, 1.0f}},
                           {"shooting_range_environment", "range_clear", {0.70f, 0.70f, 0.66f, 1.0f}}};
     for (const Look& look : looks) {
         Object& env = world.create(look.name);
@@ -110,6 +123,19 @@ void make_start_panel(MissionParts& m) {
     add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 
+// The items' buttons on the left, under the read-outs, and the notice shown when none is left.
+void add_item_buttons(MissionParts& m, Object& hud) {
+    World& w = m.world;
+    add_button(w, "air_strike_btn", {20, 236, 200, 64}, &hud, "AIR STRIKE", m.gui.object(), "air_strike_pressed");
+    Button& medic = add_button(w, "medic_kit_btn", {20, 312, 200, 64}, &hud, "MEDIC KIT", m.gui.object(),
+                               "medi_kit_pressed");
+    m.gui.medic_kit_btn = medic.object().ref();
+    Object& notice = make_panel(w, "item_notice", {390, 330, 500, 64}, hud, palette::panel);
+    notice.get<Image>()->raycast_target = false;
+    m.gui.item_notice = notice.ref();
+    m.gui.item_notice_text = add_label(w, "item_notice_text", {0, 0, 500, 64}, &notice, "", 30).ref<Text>();
+}
+
 void make_hud(MissionParts& m) {
     World& w = m.world;
     Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.play_layer, palette::clear);
@@ -131,6 +157,7 @@ void make_hud(MissionParts& m) {
     m.gui.medi_kit_count = add_counter(w, hud, "medi_kit_count", {1000, 68, 260, 44}, "Medic kits").ref<Text>();
     // Right of the clock, clear of the read-outs and of the bonus pop-ups under them.
     add_button(w, "pause_btn", {750, 14, 130, 60}, &hud, "Pause", m.gui.object(), "paused_btn_pressed");
+    add_item_buttons(m, hud);
     Object& hint = make_panel(w, "add_bullets_hint", {420, 700, 440, 60}, hud, palette::panel);
     add_label(w, "hint", {0, 0, 440, 60}, &hint, "Good shots earn bonus bullets", 24);
     m.starter.add_bullets = hint.ref();
@@ -275,6 +302,15 @@ void make_rig(MissionParts& m) {
     RigInterface ui{*m.play_layer.transform().find("overlays"), *hud, m.starter.start_panel.get()};
     make_player_rig(m.world, ui);
     m.gui.shoot_btn = ui.fire_button->ref();
+    m.gui.cross_hair = ui.cross_hair->ref<Image>();
+}
+
+// The voice cues on their own audio source, and the sound switch they obey.
+void make_voice(World& world) {
+    world.create("GameManager1").add<GameManager1>();
+    Object& voice = world.create("interactive_sound_player");
+    voice.add<AudioSource>().play_on_awake = false;
+    set_voice_clips(voice.add<interactive_sound_player>(), default_voice_dir(), world.log());
 }
 
 // The mission's music, muted with the menu's music switch.
@@ -303,7 +339,11 @@ void build_mission(World& world, const LevelData& data) {
     InGameGUI& gui = rules.add<InGameGUI>();
     gui.play_layer = play_layer.ref();
     rules.add<GameManager>();
+    Object& items = world.create("store_item_controller");
+    items.set_tag("store_item_controller");
+    items.add<store_item_controller>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
+    starter.prefabs_enemy_objs.assign(std::begin(enemy_kind_templates), std::end(enemy_kind_templates));
     MissionParts parts{world, canvas, play_layer, gui, starter};
 
     make_environments(world, starter);
@@ -311,11 +351,16 @@ void build_mission(World& world, const LevelData& data) {
     make_hud(parts);
     make_start_panel(parts);
     make_pop_ups(parts);
+    add_hit_feedback(world, canvas, play_layer, gui);
     make_results(parts);
     make_battle_panels(parts);
     make_rig(parts);
     make_clock(parts);
+    make_voice(world);
+    add_tutorial(world, *gui.ingame_penel);
+    add_tut_manager(world);
     make_music(world);
+    // Over every panel of the mission, the tutorial's included.
     gui.loading_screen = add_loading_screen(world).ref();
     add_progress_notice(world);
 }

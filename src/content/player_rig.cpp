@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "combat/WeaponController.h"
+#include "combat/WeaponLauncher.h"
+#include "combat/player_damage_controller.h"
+#include "content/combat_templates.h"
 #include "content/hud_pictures.h"
 #include "content/rifle_templates.h"
 #include "content/scope_picture.h"
+#include "content/soldier_templates.h"
 #include "content/sound_synth.h"
 #include "content/widget_builders.h"
 #include "menus/play_fx.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 #include "weapon/FPSController.h"
@@ -29,6 +35,9 @@ namespace bc {
 
 namespace {
 
+// The flash of a hit.
+const Colour flash_red{0.85f, 0.05f, 0.03f, 1.0f};
+
 // Where the rifle model rests in front of the view camera.
 const Vec3 rifle_rest{0.22f, -0.2f, 0.55f};
 
@@ -36,6 +45,7 @@ struct Overlays {
     Object* zoom_panel = nullptr;
     Object* non_zoom_panel = nullptr;
     Slider* zoom_slider = nullptr;
+    Image* damage_flash = nullptr;
 };
 
 // Black beyond the lens, out to well past any window's edge: the lens is a square in the
@@ -88,6 +98,14 @@ Overlays make_overlays(World& world, Object& layer) {
     cross.picture_name = "crosshair";
     cross.picture = make_crosshair_picture();
     o.non_zoom_panel = &cross.object();
+
+    // Made last, so the flash lies over the scope and the cross-hair (and under the HUD).
+    Image& flash = add_widget<Image>(world, "damage_shower_texture", {0, 0, Ui::design_width, Ui::design_height},
+                                     &layer, flash_red);
+    flash.raycast_target = false;
+    flash.picture_name = "damage_flash";
+    flash.picture = make_damage_flash_picture();
+    o.damage_flash = &flash;
     return o;
 }
 
@@ -173,11 +191,31 @@ void make_sensitivity_setting(World& world, Object* panel) {
     slider.bind(slider.object(), "on_slider_change");
 }
 
+// The rocket launcher (weapon 1 of the switcher) fires from just below the view. It has no
+// on-screen fire button of its own: it holds no rockets unless some are granted.
+void make_launcher(World& world, Object& player, Object& eye) {
+    Object& launcher = world.create("rocket_launcher", &eye);
+    Object& outer = world.create("missile_outer", &launcher);
+    outer.transform().set_local_position({0.0f, -0.15f, 0.8f});
+    WeaponLauncher& weapon = launcher.add<WeaponLauncher>();
+    weapon.Owner = player.ref();
+    weapon.is_rocket_launcher = true;
+    weapon.Missile = player_rocket_template_name;
+    weapon.MissileOuter = {outer.ref()};
+    weapon.FireRate = 1.0f;
+    weapon.Ammo = weapon.AmmoMax = 1;
+    weapon.ReloadTime = 2.0f;
+    weapon.Seeker = true;
+    WeaponController& switcher = world.create("weapon_controller").add<WeaponController>();
+    switcher.WeaponLists = {ObjectRef{}, launcher.ref()};
+}
+
 }  // namespace
 
 Object& make_player_rig(World& world, RigInterface& ui) {
     Object& player = world.create("Player");
     player.set_tag("Player");
+    player.add<BoxCollider>(player_hit_volume_size, player_hit_volume_center).set_trigger(true);
     Camera* view = nullptr;
     Camera* gun_view = nullptr;
     Object& main = make_cameras(world, player, view, gun_view);
@@ -194,7 +232,12 @@ Object& make_player_rig(World& world, RigInterface& ui) {
     rig.FPSmain = main.ref();
     rig.GunView = gun_view->ref<Camera>();
 
+    player_damage_controller& health = player.add<player_damage_controller>();
+    health.damage_shower_texture = overlays.damage_flash->ref<Image>();
+    ui.cross_hair = overlays.non_zoom_panel->get<Image>();
+
     make_rifles(world, view->object(), *view, overlays, holder);
+    make_launcher(world, player, view->object());
     ui.fire_button = &make_buttons(world, player, ui.hud, overlays);
     make_wind(world, ui.hud);
     make_sensitivity_setting(world, ui.start_panel);

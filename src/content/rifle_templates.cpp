@@ -9,6 +9,7 @@
 
 #include "content/golden_bullet_template.h"
 #include "content/mesh_builder.h"
+#include "combat/Damage.h"
 #include "content/sound_synth.h"
 #include "platform/engine/world.h"
 #include "platform/media/animation.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int projectile_layer = Gun::ignored_layer;
 constexpr float tracer_radius = 0.05f;
+constexpr int tracer_damage = 100;
 constexpr float shell_mass = 0.02f;
 const Vec3 shell_size{0.012f, 0.012f, 0.05f};
 // The model sits this far ahead of and below the rifle's origin, so the rifle rests in the lower
@@ -254,6 +256,9 @@ Object& make_tracer(World& world) {
     body.set_kinematic(true);
     body.set_use_gravity(false);
     tracer.add<tracer_mover>();
+    // What a soldier takes when the tracer enters it: one good hit kills. Boards are scored by
+    // the rifle's ray and never feel it.
+    tracer.add<Damage>().DamageBase::Damage = tracer_damage;
     // Tinted: drawn see-through and unlit, so the streak glows.
     Renderer& streak = tracer.add<Renderer>();
     streak.mesh = tracer_mesh();

@@ -272,6 +272,14 @@ Samples click(Noise& noise, Samples s) {
     return finished(std::move(s), 0.01f);
 }
 
+// A clock's tick: a woody knock and a short high ring, drier and lower than the click.
+Samples tick(Noise& noise, Samples s) {
+    add(s, 0.0f, Strike{0.0003f, 0.004f}, 0.7f, bandpassed(noise, 1800.0f, 3.0f));
+    add(s, 0.0f, Strike{0.0005f, 0.02f}, 0.5f, Glide(3400.0f));
+    add(s, 0.0f, Strike{0.001f, 0.01f}, 0.4f, Glide(700.0f, 500.0f, 0.005f));
+    return finished(std::move(s), 0.01f);
+}
+
 // Two rising beeps with a touch of odd harmonic, so they cut through the gunfire.
 Samples lock(Samples s) {
     const struct { float at, hold, hz; } beeps[] = {{0.0f, 0.07f, 1320.0f}, {0.11f, 0.1f, 1760.0f}};
@@ -338,6 +346,7 @@ float seconds_of(GameSound id) {
     case GameSound::reload_end: return 0.45f;
     case GameSound::board_hit: return 0.7f;
     case GameSound::click: return 0.06f;
+    case GameSound::tick: return 0.12f;
     case GameSound::lock: return 0.26f;
     case GameSound::golden_fire: return 1.8f;
     case GameSound::golden_flight: return 2.0f;
@@ -357,6 +366,7 @@ Samples samples_of(GameSound id) {
     case GameSound::reload_end: return reload_end(noise, std::move(s));
     case GameSound::board_hit: return board_hit(noise, std::move(s));
     case GameSound::click: return click(noise, std::move(s));
+    case GameSound::tick: return tick(noise, std::move(s));
     case GameSound::lock: return lock(std::move(s));
     case GameSound::golden_fire: return golden_fire(noise, std::move(s));
     case GameSound::golden_flight: return golden_flight(noise, std::move(s));
@@ -376,6 +386,7 @@ std::string_view game_sound_name(GameSound id) {
     case GameSound::reload_end: return "reload_end";
     case GameSound::board_hit: return "board_hit";
     case GameSound::click: return "click";
+    case GameSound::tick: return "tick";
     case GameSound::lock: return "lock";
     case GameSound::golden_fire: return "golden_fire";
     case GameSound::golden_flight: return "golden_flight";

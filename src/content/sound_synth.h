@@ -21,17 +21,18 @@ enum class GameSound {
     golden_fire,
     golden_flight,  // loops seamlessly
     golden_hit,
+    tick,  // the clock's last seconds
 };
 
 inline constexpr std::array all_game_sounds{
     GameSound::gunshot,     GameSound::bolt_start,    GameSound::bolt_end,   GameSound::reload_start,
     GameSound::reload_end,  GameSound::board_hit,     GameSound::click,      GameSound::lock,
-    GameSound::golden_fire, GameSound::golden_flight, GameSound::golden_hit,
+    GameSound::golden_fire, GameSound::golden_flight, GameSound::golden_hit, GameSound::tick,
 };
 
 inline constexpr int game_sound_rate = 44100;
 
-// The clip's name: "gunshot", "bolt_start", ..., "golden_hit".
+// The clip's name: "gunshot", "bolt_start", ..., "tick".
 std::string_view game_sound_name(GameSound id);
 
 // Builds the sound afresh: mono samples at game_sound_rate, peaks at 0.9. Every call gives the

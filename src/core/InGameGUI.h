@@ -42,9 +42,15 @@ public:
     float time_remain = 0.0f;
     int player_health = 100;
     int shield_value = 0;
+    // Rockets of the player's launcher at the mission's start (the wave spawner sets it).
+    int total_level_rockets = 0;
     int total_air_strikes = 0;
     int total_medic_packs = 0;
     int total_shields = 0;
+    // Rockets left in the player's launcher.
+    int rocket_remaining = 0;
+    // The screen centre lies over an enemy: the cross-hair is drawn red.
+    bool red_cross_hair = false;
     int total_coins = 0;
     bool is_game_ended = false;
     bool game_status = false;
@@ -110,6 +116,12 @@ public:
     ObjectRef battle_win_text;
     ObjectRef battle_lost_text;
     ObjectRef battle_draw_text;
+    ObjectRef medic_kit_btn;
+    // The cross-hair shown while not zoomed, tinted red over an enemy.
+    Ref<Image> cross_hair;
+    // A short notice over the in-mission panel ("No air strikes left"), and its words.
+    ObjectRef item_notice;
+    Ref<Text> item_notice_text;
     // What is shown only while the mission is played (the in-mission panel, the scope and the
     // cross-hair); hidden for good at the end, so nothing can show them over the results.
     ObjectRef play_layer;
@@ -131,6 +143,11 @@ public:
     void check_Battle_game_condition();
     void set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value);
     void refresh_values();
+    void set_red_cross_hair(bool over_enemy);
+    // The in-mission panel's item buttons: use an air strike or a medic kit, or, with none
+    // left, say so for a moment.
+    void air_strike_pressed();
+    void medi_kit_pressed();
     void retry();
     // The pause panel over a running mission, and back to play.
     void paused_btn_pressed();
@@ -194,6 +211,9 @@ private:
     Task show_reward_after_results(LevelReward reward);
     Task mark_ended_later();
     Task show_battle_end_later();
+    // Shows the notice for a moment, starting over if one is up.
+    void notify(std::string words);
+    Task show_item_notice(std::string words);
     void show_end_ads();
     void click();
 
@@ -202,6 +222,7 @@ private:
     float level_star_time = 0.0f;
     ClockDisplay mission_clock;
     ClockDisplay battle_clock;
+    std::shared_ptr<SequenceControl> item_notice_sequence;
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),
@@ -210,6 +231,7 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, check_Battle_game_condition), BC_HANDLER(InGameGUI, refresh_values),
             BC_HANDLER(InGameGUI, retry), BC_HANDLER(InGameGUI, paused_btn_pressed),
             BC_HANDLER(InGameGUI, resume_pressed), BC_HANDLER(InGameGUI, restart_btn_pressed),
-            BC_HANDLER(InGameGUI, home_btn_pressed), BC_HANDLER(InGameGUI, reward_okay_pressed))
+            BC_HANDLER(InGameGUI, home_btn_pressed), BC_HANDLER(InGameGUI, reward_okay_pressed),
+            BC_HANDLER(InGameGUI, air_strike_pressed), BC_HANDLER(InGameGUI, medi_kit_pressed))
 
 }  // namespace bc

@@ -89,10 +89,12 @@ void game_starter::place_enemies() {
                                 " places more enemies than it has enemy positions");
             return;
         }
-        if (const Object* marker = record.array_enemy_pos[point].get()) {
+        if (Object* marker = record.array_enemy_pos[point].get()) {
             Object* enemy = world().instantiate(prefabs_enemy_objs[static_cast<std::size_t>(kind)],
                                                 marker->transform().position(), math::identity());
             if (enemy && kind == 0) world().send_message(*enemy, "my_spawn_id"_msg, static_cast<int>(point));
+            // The placement may give the enemy a path or set up its weapon.
+            if (enemy) world().send_message(*marker, "enemy_placed"_msg, enemy->ref(), false);
         }
         ++point;
     }

@@ -123,6 +123,7 @@ void Gun::hit_blocker() {
     cons_bullet_miss += 1;
     report_miss();
     cue_dont_waste_bullet();
+    if (Object* marker = world().find_with_tag("hit_marker")) world().send_message(*marker, "show_miss_marker"_msg, {}, false);
 }
 
 void Gun::hit_target(Object& target, Vec3 point) {

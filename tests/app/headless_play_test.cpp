@@ -138,6 +138,25 @@ TEST(HeadlessPlay, FiringAtTheSkyLosesLevelOne) {
     EXPECT_EQ(result.value("stars_stored", -1), 0);
 }
 
+// Every island level kills a player who taps start and never fires, and the report says so.
+TEST(HeadlessPlay, SoldiersKillAPlayerWhoNeverFires) {
+    test::TempDir dir;
+    const auto script = (dir.path() / "idle.txt").string();
+    std::ofstream(script) << "0.5 press tap_to_start\n";
+    int islands = 0;
+    for (const LevelRecord& level : load_level_data(default_level_file()).levels) {
+        if (level.level_type != 0) continue;
+        ++islands;
+        const auto result = outcome(play(level.level, {"--script", script}, 1));
+        EXPECT_FALSE(result.value("won", true)) << "level " << level.level;
+        EXPECT_TRUE(result.value("player_dead", false)) << "level " << level.level << ": " << result.dump();
+        EXPECT_GT(result.value("time_left", 0.0), 0.0) << "killed before the time ran out";
+    }
+    EXPECT_GE(islands, 10);
+    // A range level has nobody firing back: the player is never reported dead.
+    EXPECT_FALSE(outcome(play(1, {"--script", write_miss_script(dir)}, 4)).contains("player_dead"));
+}
+
 TEST(HeadlessPlay, SameSeedAndInputGiveByteIdenticalReports) {
     test::TempDir dir;
     const auto script = write_miss_script(dir);

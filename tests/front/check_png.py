@@ -2,9 +2,10 @@
 """Checks a screenshot of the window: a valid PNG (every chunk's CRC, the zlib stream's
 Adler-32) of the expected size that shows a scene rather than one flat colour, and on request
 sky above and ground below (sky-ground), black in every corner, as the scope's mask makes it
-(black-corners), the 3D view reaching every corner, none of them black (view-corners), or
-image data stored in less than half its raw size (compressed), and
-colours that must show somewhere, each given as has:R,G,B (within 12 on each channel)."""
+(black-corners), the 3D view reaching every corner, none of them black (view-corners), the
+colours of an island (island-colours: enough sky, sea, sand and grass), image data stored in
+less than half its raw size (compressed), and colours that must show somewhere, each given as
+has:R,G,B (within 12 on each channel)."""
 
 import struct
 import sys
@@ -77,13 +78,44 @@ def close(a, b):
     return all(abs(x - y) <= 12 for x, y in zip(a, b))
 
 
+def colour_class(r, g, b):
+    if b >= 180 and r >= 95 and b > r + 30:
+        return "sky"
+    if r < 95 and b > r + 60 and b > g:
+        return "sea"
+    if r > g > b and r >= 150 and r - b >= 40:
+        return "sand"
+    if g > r + 20 and g > b + 20:
+        return "grass"
+    return None
+
+
+# Shares of the sampled pixels each must at least reach. The range's pictures hold a little of
+# each too (blue buttons, earth berms), well under these shares of sea.
+ISLAND_SHARES = {"sky": 0.10, "sea": 0.06, "sand": 0.01, "grass": 0.10}
+
+
+def check_island_colours(pixel, width, height):
+    counts = dict.fromkeys(ISLAND_SHARES, 0)
+    samples = 0
+    for y in range(0, height, 4):
+        for x in range(0, width, 4):
+            samples += 1
+            kind = colour_class(*pixel(x, y))
+            if kind:
+                counts[kind] += 1
+    for kind, share in ISLAND_SHARES.items():
+        if counts[kind] < share * samples:
+            fail(f"only {100 * counts[kind] / samples:.1f}% of the picture is {kind}, expected {100 * share:.0f}%")
+
+
 def main():
     checks = sys.argv[4:]
-    known = ("sky-ground", "black-corners", "view-corners", "compressed")
+    known = ("sky-ground", "black-corners", "view-corners", "island-colours", "compressed")
     wanted = [parse_colour(c) for c in checks if c.startswith("has:")]
     if len(sys.argv) < 4 or any(c not in known and not c.startswith("has:") for c in checks):
-        fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [compressed]"
-             " [has:R,G,B ...]")
+        fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [island-colours] "
+             "[compressed] [has:R,G,B ...]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -130,6 +162,8 @@ def main():
         for x, y in ((2, 2), (width - 3, 2), (2, height - 3), (width - 3, height - 3)):
             if max(pixel(x, y)) <= 24:
                 fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}: the view does not reach the corner")
+    if "island-colours" in checks:
+        check_island_colours(pixel, width, height)
     if "black-corners" in checks:
         # A block of pixels in each corner, as the scope's mask must cover them.
         for cx, cy in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):

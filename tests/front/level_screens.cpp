@@ -1,16 +1,20 @@
-// Saves pictures of the menu and of level 1 in the real window: the main menu, the level
+// Opens the menu in the real window and saves two pictures of it: the main menu and the level
 // selection of a player who has won four levels (their stars, the next level marked, the rest
-// locked), then, once level 1 is started, its start panel, the view through the scope while
-// aiming, and the ride camera of a bullet-camera flight. The autoplay bot (at full skill, so
-// its shots go through the bullet camera) takes over once the start panel has been seen. Every
-// frame steps a fixed time, so the same frames come on any machine.
+// locked). Then it plays level 1 and saves four pictures of it: the start panel, the view
+// through the scope while aiming, the ride camera of a bullet-camera flight, and the hit marker
+// over the scored board's copy with its hole. The autoplay bot (at full skill, so its shots go
+// through the bullet camera) takes over once the start panel has been seen. Every frame steps a
+// fixed time, so the same frames come on any machine. Given an island level, it plays that one
+// instead and saves the open view over the island once the mission is under way, before the
+// scope goes up.
 //
-// Usage: level_screens DATA_DIR OUT_DIR
-//        (writes menu.png, levels.png, start.png, scope.png and bullet.png)
+// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, levels.png, start.png, scope.png, bullet.png, hit.png)
+//        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/autoplay_bot.h"
 #include "app/game_session.h"
@@ -31,6 +35,8 @@ using namespace bc;
 // bullet camera's picture waits until the bullet is on its way.
 constexpr int settle_frames = 10;
 constexpr int flight_frames = 45;
+// The hit marker is up for a few frames only.
+constexpr int hit_frames = 3;
 constexpr long frame_limit = 6000;
 
 bool shown(World& world, const char* name) {
@@ -69,14 +75,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: level_screens DATA_DIR OUT_DIR\n";
+    const bool island = argc == 5 && std::string(argv[3]) == "--island";
+    if (argc != 3 && !island) {
+        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL]\n";
         return 2;
     }
     const std::filesystem::path out_dir = argv[2];
     Options options;
-    // The level starts once the menu's pictures are taken.
-    options.level = 0;
+    // Level 1 starts once the menu's pictures are taken.
+    const int level = island ? std::stoi(argv[4]) : 1;
+    options.level = island ? level : 0;
     options.seed = 1;
     options.window.fixed_step = 1.0f / 30.0f;
     options.window.frames = frame_limit;
@@ -93,36 +101,52 @@ int main(int argc, char** argv) {
     Shot start(out_dir / "start.png");
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
+    Shot hit(out_dir / "hit.png", hit_frames);
+    Shot open_view(out_dir / "island.png");
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
-        if (menu.taken() && !levels.taken() && shown(world, "main_menu_panel")) {
+        if (!island && menu.taken() && !levels.taken() && shown(world, "main_menu_panel")) {
             if (Object* play = world.find("play_btn")) world.system<Ui>().press(*play);
             if (Object* mission = world.find("mission_0")) world.system<Ui>().press(*mission);
         }
-        if (levels.taken()) options.level = 1;
+        if (levels.taken()) options.level = level;
         session.before_frame();
-        if (start.taken()) bot.drive(world);
+        if (start.taken() || island) bot.drive(world);
     };
     hooks.after_step = [&] { session.after_frame(); };
     hooks.capture = [&] {
+        const bool in_level = world.scene_name() == "1";
+        if (island) {
+            return open_view.check(in_level && mission_mode(world) == 0 && !shown(world, "zoom_panel") &&
+                                   !golden_effect_controller::is_golden_bullet);
+        }
         const bool in_menu = world.scene_name() == "main_menu";
         std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
         if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
         if (!file.empty()) return file;
-        const bool in_level = world.scene_name() == "1";
         file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
         if (file.empty()) {
             file = scope.check(in_level && mission_mode(world) == 0 && shown(world, "zoom_panel") &&
                                !golden_effect_controller::is_golden_bullet);
         }
         if (file.empty()) file = bullet.check(in_level && golden_effect_controller::is_golden_bullet);
+        if (file.empty()) {
+            file = hit.check(in_level && bullet.taken() && !golden_effect_controller::is_golden_bullet &&
+                             shown(world, "hit_marker_cross") && shown(world, "board_hit_view"));
+        }
         return file;
     };
-    hooks.finished = [&] { return levels.taken() && start.taken() && scope.taken() && bullet.taken(); };
+    hooks.finished = [&] {
+        return island ? open_view.taken()
+                      : levels.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken();
+    };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
-    for (const Shot* shot : {&menu, &levels, &start, &scope, &bullet}) {
+    const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
+                                                   : std::vector<const Shot*>{&menu, &levels, &start, &scope,
+                                                                              &bullet, &hit};
+    for (const Shot* shot : wanted) {
         if (!shot->taken()) {
             std::cerr << "level_screens: the run ended before every picture was taken\n";
             return 1;

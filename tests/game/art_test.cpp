@@ -15,6 +15,7 @@
 #include "content/range_art.h"
 #include "content/rifle_templates.h"
 #include "platform/engine/random.h"
+#include "platform/front/closed_surface.h"
 #include "platform/media/renderer.h"
 #include "platform/physics/cylinder_collider.h"
 #include "support/test_world.h"
@@ -96,6 +97,9 @@ TEST(Art, SolidsAreValidAndFaceOutwardInAnyFrame) {
             const std::string what = std::string(shape.name) + ", " + frame.name;
             expect_valid(b.mesh(), what);
             expect_outward(b.mesh(), frame.position, what);
+            // Closed, seams and caps included, so the renderer may cull its back faces.
+            EXPECT_EQ(front::closed_surface_facing(b.mesh().positions, b.mesh().indices), front::SurfaceFacing::Outward)
+                << what;
             MeshBuilder box = MeshBuilder::box_only();
             box.set_frame(frame.position, frame.euler, frame.scale);
             shape.add(box, Vec3(0.0f));

@@ -563,7 +563,10 @@ TEST_F(FlightInMission, WhileTheBulletCameraRunsTheFireButtonDoesNothing) {
     aim(target, 0.5f);
     ASSERT_TRUE(t.step_until([&] { return ready(); }, 600));
     ASSERT_TRUE(flying());
-    ASSERT_TRUE(t.press("shoot_btn"));
+    // The in-mission panel with the button is out of the way during the flight; the press the
+    // button would send still does nothing.
+    EXPECT_FALSE(t.named("shoot_btn").active_in_hierarchy());
+    t.world().send_message(player(), "shoot_pressed");
     t.step();
     EXPECT_EQ(gui().bullet_remaining, bullets);
     EXPECT_TRUE(hit_board);

@@ -87,13 +87,20 @@ TEST(ScopePicture, DrawsADarkCrossHairWithMilDotsThroughTheCentre) {
     EXPECT_EQ(pixel(*scope, post - c / 5, c + 1).a, 0) << "inside the posts the line is thin";
 }
 
-TEST(HudPictures, CrossHairAndArrowAreLightShapesOnClear) {
+TEST(HudPictures, CrossHairHitMarkerAndArrowAreLightShapesOnClear) {
     const auto cross = make_crosshair_picture(64);
     EXPECT_EQ(pixel(*cross, 0, 0).a, 0);
     EXPECT_EQ(pixel(*cross, 32 + 3, 32 + 3).a, 0) << "a gap between the arms";
     const Rgba arm = pixel(*cross, 32 + 16, 32);
     EXPECT_EQ(arm.a, 255);
     EXPECT_GT(arm.r, 200);
+
+    const auto marker = make_hit_marker_picture(64);
+    EXPECT_EQ(pixel(*marker, 32 + 4, 32 + 4).a, 0) << "a clear centre over the hole";
+    EXPECT_EQ(pixel(*marker, 32 + 16, 32).a, 0) << "nothing along the axes";
+    const Rgba diagonal = pixel(*marker, 32 + 14, 32 - 14);
+    EXPECT_EQ(diagonal.a, 255);
+    EXPECT_GT(diagonal.r, 200);
 
     const auto arrow = make_wind_arrow_picture(64);
     EXPECT_GT(pixel(*arrow, 32 + 20, 32).r, 200) << "the head points right";

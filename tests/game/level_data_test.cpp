@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -51,9 +52,11 @@ TEST(LevelData, ShippedLevelsLoadAndEachCanBeWon) {
     ASSERT_GE(data.levels.size(), 10u);
     for (const LevelRecord& level : data.levels) {
         SCOPED_TRACE("level " + std::to_string(level.level));
-        const int boards = static_cast<int>(level.boards.size());
-        // Each board scores once, 11 at best, and takes one bullet.
-        EXPECT_GE(boards * 11, level.require_score);
+        // Each board and each enemy's ring target scores once, 11 at best, and takes one
+        // bullet; every wave brings at least 3 more soldiers.
+        const int waves = level.waves ? level.waves->max_waves * 3 : 0;
+        const int targets = static_cast<int>(level.boards.size() + level.enemies.size()) + waves;
+        EXPECT_GE(targets * 11, level.require_score);
         EXPECT_GE(level.total_bullets, (level.require_score + 10) / 11);
         EXPECT_LE(level.star_time, level.total_time);
     }
@@ -153,6 +156,66 @@ TEST(LevelData, ValuesOutsideWhatALevelCanUseAreRefusedByName) {
         {item("enemies", "kind", -2), "levels.json: level 1: enemies[0]: kind must be at least -1"},
         {with_level(many_boards.dump()), "levels.json: level 1: boards must hold at most 50 entries"},
         {many_levels, "levels.json: \"levels\" must hold at most 90 levels"},
+    });
+}
+
+const char* const island_level = R"({"level": 1, "type": "island", "player_start_pos": [0, 1.6, 0],
+  "require_score": 15, "more_than_rings": 1, "total_bullets": 5, "save_bullets": 1, "total_time": 90,
+  "star_time": 45, "more_than_value": 8, "alarm_after": 12,
+  "paths": [{"points": [[0, 0, 40], [5, 0, 40], [5, 2, 45]], "mode": "back_and_forth", "speed": 3, "follow_height": true},
+            {"points": [[1, 0, 30]]}],
+  "boards": [{"position": [0, 1.5, 25], "path": 1}],
+  "enemies": [{"position": [0, 0, 30], "kind": 0, "path": 0},
+              {"position": [9, 0, 60], "kind": 2, "weapon": {"has_rocket": true, "fire_rate": 0.4, "min_distance": 250}},
+              {"position": [4, 0, 60], "kind": 7}],
+  "waves": {"min_enemies": 1, "max_waves": 3, "max_of_wave": 6}})";
+
+TEST(LevelData, IslandLevelsGiveTheirPathsWavesMountedWeaponsAndAlarm) {
+    const LevelRecord level = parse_level_data(with_level(island_level), "levels.json").levels.front();
+    ASSERT_EQ(level.paths.size(), 2u);
+    EXPECT_EQ(level.paths[0].points.size(), 3u);
+    EXPECT_TRUE(level.paths[0].back_and_forth);
+    EXPECT_TRUE(level.paths[0].follow_height);
+    EXPECT_FLOAT_EQ(level.paths[0].speed, 3.0f);
+    EXPECT_FALSE(level.paths[1].back_and_forth);
+    EXPECT_FLOAT_EQ(level.paths[1].speed, 10.0f) << "the mover's own speed when none is given";
+    EXPECT_EQ(level.paths[1].points.size(), 1u) << "a path too short to walk is the mover's to report";
+    EXPECT_EQ(level.boards[0].path, 1);
+    EXPECT_EQ(level.enemies[0].path, 0);
+    EXPECT_EQ(level.enemies[1].path, -1);
+    ASSERT_TRUE(level.enemies[1].weapon);
+    EXPECT_TRUE(level.enemies[1].weapon->has_rocket);
+    EXPECT_FLOAT_EQ(level.enemies[1].weapon->min_distance, 250.0f);
+    EXPECT_EQ(level.enemies[2].kind, 7) << "an unknown kind is kept, and skipped when the enemies are placed";
+    ASSERT_TRUE(level.waves);
+    EXPECT_EQ(level.waves->max_of_wave, 6);
+    EXPECT_FLOAT_EQ(level.alarm_after.value_or(0.0f), 12.0f);
+}
+
+TEST(LevelData, BadIslandDataIsRefusedByLevelAndField) {
+    const auto edit = [](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json level = nlohmann::json::parse(island_level);
+        change(level);
+        return with_level(level.dump());
+    };
+    using J = nlohmann::json;
+    expect_errors({
+        {edit([](J& l) { l["enemies"][0]["path"] = 2; }), "levels.json: level 1: enemies[0]: path must be at most 1"},
+        {edit([](J& l) { l["boards"][0]["path"] = -1; }), "levels.json: level 1: boards[0]: path must be at least 0"},
+        {edit([](J& l) { l.erase("paths"); }), "levels.json: level 1: boards[0]: path names a path, but the level has no \"paths\""},
+        {edit([](J& l) { l["enemies"][0]["kind"] = 1; }), "levels.json: level 1: enemies[0]: path cannot move a paratrooper"},
+        {edit([](J& l) { l["enemies"][1]["kind"] = 0; }), "levels.json: level 1: enemies[1]: weapon is only for kind 2"},
+        {edit([](J& l) { l["enemies"][1]["weapon"]["fire_rate"] = 0; }),
+         "levels.json: level 1: enemies[1]: weapon: fire_rate must be at least 0.02"},
+        {edit([](J& l) { l["enemies"][1]["weapon"] = 3; }), "levels.json: level 1: enemies[1]: weapon must be an object"},
+        {edit([](J& l) { l["paths"][0]["mode"] = "zigzag"; }), "levels.json: level 1: paths[0]: mode must be \"loop\" or \"back_and_forth\""},
+        {edit([](J& l) { l["paths"][0]["points"][2] = {1, 2}; }), "levels.json: level 1: paths[0]: points[2] must be a list of 3 numbers"},
+        {edit([](J& l) { l["paths"][0]["speed"] = 0; }), "levels.json: level 1: paths[0]: speed must be at least 0.1"},
+        {edit([](J& l) { l["waves"]["max_of_wave"] = 3; }), "levels.json: level 1: waves: max_of_wave must be at least 4"},
+        {edit([](J& l) { l["waves"].erase("max_waves"); }), "levels.json: level 1: waves: max_waves is missing"},
+        {edit([](J& l) { l["enemies"] = J::array(); }),
+         "levels.json: level 1: waves need at least one entry in \"enemies\" as a spawn point"},
+        {edit([](J& l) { l["alarm_after"] = -1; }), "levels.json: level 1: alarm_after must be at least 0"},
     });
 }
 

@@ -30,7 +30,7 @@ public:
     void my_spawn_id(int n) { calls.push_back("my_spawn_id:" + std::to_string(n)); }
     void SwitchGun(int n) { calls.push_back("SwitchGun:" + std::to_string(n)); }
     void custom_start() { calls.push_back("custom_start"); }
-    void refresh_counts() { calls.push_back("refresh_counts"); }
+    void calculate_variable_values() { calls.push_back("calculate_variable_values"); }
     void check_rate_us() { calls.push_back("check_rate_us"); }
     void game_is_ended(bool won) { calls.push_back(std::string("game_is_ended:") + (won ? "true" : "false")); }
     void battle_is_ended(bool won) { calls.push_back(std::string("battle_is_ended:") + (won ? "true" : "false")); }
@@ -49,7 +49,7 @@ BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
             BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
             BC_HANDLER(MessageLog, my_spawn_id), BC_HANDLER(MessageLog, SwitchGun),
-            BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, refresh_counts),
+            BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, calculate_variable_values),
             BC_HANDLER(MessageLog, check_rate_us), BC_HANDLER(MessageLog, game_is_ended),
             BC_HANDLER(MessageLog, battle_is_ended), BC_HANDLER(MessageLog, bullet_hit_score),
             BC_HANDLER(MessageLog, check_again_remaining_targets), BC_HANDLER(MessageLog, play_golden_shot),

@@ -33,7 +33,8 @@ TEST(SoundSynth, EveryClipIsPlayableAtItsNameAndLength) {
         {GameSound::gunshot, "gunshot", 1.0f, 1.5f},          {GameSound::bolt_start, "bolt_start", 0.1f, 0.5f},
         {GameSound::bolt_end, "bolt_end", 0.1f, 0.5f},        {GameSound::reload_start, "reload_start", 0.1f, 0.6f},
         {GameSound::reload_end, "reload_end", 0.1f, 0.6f},    {GameSound::board_hit, "board_hit", 0.2f, 1.0f},
-        {GameSound::click, "click", 0.02f, 0.15f},            {GameSound::lock, "lock", 0.1f, 0.4f},
+        {GameSound::click, "click", 0.02f, 0.15f},            {GameSound::tick, "tick", 0.05f, 0.2f},
+        {GameSound::lock, "lock", 0.1f, 0.4f},
         {GameSound::golden_fire, "golden_fire", 1.0f, 2.5f},  {GameSound::golden_flight, "golden_flight", 1.9f, 2.1f},
         {GameSound::golden_hit, "golden_hit", 0.5f, 1.5f},
     };

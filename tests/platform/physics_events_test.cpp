@@ -250,5 +250,47 @@ TEST_F(PhysicsCollisions, TwoBodiesMeetingEachReportTheOther) {
                                       "other collision Floor"}));
 }
 
+// Bullet looks for a moved object's new pairs as it moves, which is skipped while nothing in
+// the world could pair with it: whatever enters later must meet it where it is now, and once
+// a partner is there, moves into it must be found again.
+TEST(PhysicsMovedAlone, WhatEntersLaterMeetsAStaticColliderWhereItIsNow) {
+    test::TestWorld tw;
+    Events events;
+    Object* floor = nullptr;
+    Object* zone = nullptr;
+    tw.build([&](World& w) {
+        floor = &w.create("Floor");
+        floor->transform().set_position({0.0f, -0.5f, 0.0f});
+        floor->add<BoxCollider>(Vec3(4.0f, 1.0f, 4.0f));
+        zone = &w.create("Zone");
+        zone->add<BoxCollider>(Vec3(2.0f)).set_trigger(true);
+        zone->add<ContactLog>(events, "zone");
+    });
+    tw.step(2, fixed_frame);
+    floor->transform().set_position({20.0f, -0.5f, 0.0f});
+    zone->transform().set_position({-20.0f, 0.0f, 0.0f});
+    tw.step(2, fixed_frame);
+
+    Object& crate = tw.world().create("Crate");
+    crate.transform().set_position({20.0f, 2.0f, 0.0f});
+    crate.add<BoxCollider>();
+    crate.add<RigidBody>();
+    crate.add<ContactLog>(events, "crate");
+    Object& mover = tw.world().create("Mover");
+    mover.transform().set_position({-20.0f, 0.0f, 0.0f});
+    mover.add<RigidBody>().set_kinematic(true);
+    mover.add<SphereCollider>(0.5f);
+    tw.step(100, fixed_frame);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "it rests on the floor where the floor is now";
+    EXPECT_EQ(sorted(events), (Events{"crate collision Floor", "zone trigger Mover"}));
+
+    // The mover stands still: only the zone's own moves can bring it back round the mover.
+    zone->transform().set_position({-40.0f, 0.0f, 0.0f});
+    tw.step(5, fixed_frame);
+    zone->transform().set_position({-20.0f, 0.0f, 0.0f});
+    tw.step(5, fixed_frame);
+    EXPECT_EQ(sorted(events), (Events{"crate collision Floor", "zone trigger Mover", "zone trigger Mover"}));
+}
+
 }  // namespace
 }  // namespace bc

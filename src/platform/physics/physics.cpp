@@ -63,7 +63,7 @@ struct Segment {
 std::optional<Segment> segment_for(btCollisionWorld& world, const Vec3& origin, const Vec3& direction,
                                    float max_distance) {
     const float norm = glm::length(direction);
-    if (!(max_distance > 0.0f) || !(norm > 0.0f) || !std::isfinite(norm) || !std::isfinite(glm::length(origin))) {
+    if (!(max_distance > 0.0f) || !(norm > 0.0f) || !std::isfinite(norm) || !std::isfinite(glm::dot(origin, origin))) {
         return std::nullopt;
     }
     btVector3 lo;

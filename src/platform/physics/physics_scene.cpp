@@ -1,6 +1,7 @@
 #include "platform/physics/physics_scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ namespace bc {
 
 namespace {
 
-int mask_of(int group) {
+constexpr int mask_of(int group) {
     using S = PhysicsScene;
     switch (group) {
         case S::static_group:
@@ -28,6 +29,23 @@ int mask_of(int group) {
             return S::every_group | S::query_group;
     }
 }
+
+// The groups that can make a pair with `group`: each side's mask has to take the other.
+constexpr int partners_of(int group) {
+    int partners = 0;
+    for (int other = 1; other <= PhysicsScene::body_trigger_group; other <<= 1) {
+        if ((mask_of(group) & other) != 0 && (mask_of(other) & group) != 0) partners |= other;
+    }
+    return partners;
+}
+
+// partners_of for each group, by the group's bit.
+constexpr std::array<int, 5> partners_by_bit = {
+    partners_of(PhysicsScene::static_group), partners_of(PhysicsScene::static_trigger_group),
+    partners_of(PhysicsScene::dynamic_group), partners_of(PhysicsScene::kinematic_group),
+    partners_of(PhysicsScene::body_trigger_group)};
+
+std::size_t bit_of(int group) { return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(group))); }
 
 // A body's frame is its object's position and rotation; scale goes into the shapes.
 btTransform body_frame(const Object& object) {
@@ -194,7 +212,7 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
         // Like Bullet's own static bodies: never simulated, only met.
         object->setActivationState(ISLAND_SLEEPING);
     }
-    dynamics_.addCollisionObject(object.get(), group, mask_of(group));
+    add_to_world(*object, group);
     e.object = std::move(object);
     e.role = Role::standalone;
 }
@@ -202,7 +220,7 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
 void PhysicsScene::unplace(ColliderEntry& e) {
     if (e.role == Role::standalone) {
         if (!e.collider->is_trigger()) wake_touching(*e.object);
-        dynamics_.removeCollisionObject(e.object.get());
+        take_from_world(*e.object);
         e.object.reset();
     } else if (e.role == Role::member) {
         BodyEntry& b = entry(*e.collider->attached_);
@@ -215,17 +233,19 @@ void PhysicsScene::unplace(ColliderEntry& e) {
 void PhysicsScene::sync_standalone(ColliderEntry& e, bool rechained) {
     Collider& c = *e.collider;
     const Transform& t = c.object().transform();
+    // A root object's world pose is its local one, read without any matrix.
+    const bool root = t.parent() == nullptr;
     // Only a new parent somewhere up the chain can bring the collider under another body.
-    if ((rechained && nearest_body(c) != c.attached_) || t.lossy_scale() != e.shape_scale) {
+    if ((rechained && nearest_body(c) != c.attached_) || (root ? t.local_scale() : t.lossy_scale()) != e.shape_scale) {
         unplace(e);
         place(e);
         return;
     }
     btCollisionObject& object = *e.object;
     btTransform pose = object.getWorldTransform();
-    const btVector3 origin = to_bt(shape_position(c));
+    const btVector3 origin = to_bt(root && c.shape_center() == Vec3(0.0f) ? t.local_position() : shape_position(c));
     // Most moves do not turn the collider, and then its basis stays as it is.
-    const Quat rotation = t.rotation();
+    const Quat rotation = root ? t.local_rotation() : t.rotation();
     const bool turned = std::memcmp(&rotation, &e.rotation, sizeof(Quat)) != 0;
     // A write that left the pose as it was moves nothing and wakes nobody.
     if (!turned && origin == pose.getOrigin()) return;
@@ -236,7 +256,7 @@ void PhysicsScene::sync_standalone(ColliderEntry& e, bool rechained) {
     }
     pose.setOrigin(origin);
     object.setWorldTransform(pose);
-    dynamics_.updateSingleAabb(&object);
+    update_box(object);
 }
 
 // A mesh left out of a dynamic body may since have been moved away from it.
@@ -348,7 +368,7 @@ void PhysicsScene::take_out(BodyEntry& b) {
     queue(b);
     if (b.in_world) {
         wake_touching(*b.rigid);
-        dynamics_.removeRigidBody(b.rigid.get());
+        take_from_world(*b.rigid);
         b.in_world = false;
     }
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
@@ -382,7 +402,7 @@ void PhysicsScene::rebuild(BodyEntry& b) {
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
     const int group = b.kinematic ? kinematic_group : dynamic_group;
-    dynamics_.addRigidBody(b.rigid.get(), group, mask_of(group));
+    add_to_world(*b.rigid, group);
     if (b.kinematic) {
         b.rigid->setActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -451,7 +471,7 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
     // A kinematic body's velocity is its move since the last step: a teleport has none.
     if (teleport) b.rigid->setInterpolationWorldTransform(pose);
     if (!b.kinematic) b.rigid->activate(true);
-    dynamics_.updateSingleAabb(b.rigid.get());
+    update_box(*b.rigid);
     b.stamp.capture(object);
 }
 
@@ -468,10 +488,10 @@ void PhysicsScene::sync_from_transforms() {
     for (const MoveLog::Move& move : moves.take()) {
         move.object->transform().visit_watches([&](const Transform::Watch& w) { note_moved(w, move.reparented); });
     }
-    sync_queued_bodies();
+    if (!queued_.empty()) sync_queued_bodies();
     sync_moved_colliders();
     // A collider that has just joined a body took the body out of Bullet's world: back it goes.
-    sync_queued_bodies();
+    if (!queued_.empty()) sync_queued_bodies();
 }
 
 void PhysicsScene::note_moved(const Transform::Watch& watch, bool reparented) {
@@ -508,8 +528,11 @@ void PhysicsScene::sync_queued_bodies() {
 }
 
 void PhysicsScene::sync_moved_colliders() {
-    std::sort(moved_.begin(), moved_.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->collider->slot_ < b->collider->slot_; });
+    if (moved_.size() > 1) {
+        std::sort(moved_.begin(), moved_.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+            return a->collider->slot_ < b->collider->slot_;
+        });
+    }
     for (ColliderEntry* e : moved_) {
         const bool rechained = std::exchange(e->rechained, false);
         if (e->role == Role::standalone) {
@@ -548,6 +571,43 @@ void PhysicsScene::write_back(BodyEntry& b) {
     t.set_position(from_bt(pose.getOrigin()) - rotation * b.center_of_mass);
     if (!b.body->freeze_rotation()) t.set_rotation(rotation);
     b.stamp.capture(b.body->object());
+}
+
+void PhysicsScene::add_to_world(btCollisionObject& object, int group) {
+    dynamics_.addCollisionObject(&object, group, mask_of(group));
+    count_group(group, 1);
+}
+
+void PhysicsScene::add_to_world(btRigidBody& rigid, int group) {
+    dynamics_.addRigidBody(&rigid, group, mask_of(group));
+    count_group(group, 1);
+}
+
+void PhysicsScene::take_from_world(btCollisionObject& object) {
+    count_group(object.getBroadphaseHandle()->m_collisionFilterGroup, -1);
+    dynamics_.removeCollisionObject(&object);
+}
+
+void PhysicsScene::take_from_world(btRigidBody& rigid) {
+    count_group(rigid.getBroadphaseHandle()->m_collisionFilterGroup, -1);
+    dynamics_.removeRigidBody(&rigid);
+}
+
+void PhysicsScene::count_group(int group, int delta) {
+    int& count = group_counts_[bit_of(group)];
+    count += delta;
+    present_groups_ = count > 0 ? present_groups_ | group : present_groups_ & ~group;
+}
+
+// Bullet looks for a moved object's new pairs at once. With nothing in the world it could
+// pair with there are none to find, and Bullet's deferred mode skips just that search: the
+// object's box is still updated, and whatever enters the world later finds its pairs then.
+void PhysicsScene::update_box(btCollisionObject& object) {
+    const bool deferred = broadphase_.m_deferedcollide;
+    const int group = object.getBroadphaseHandle()->m_collisionFilterGroup;
+    broadphase_.m_deferedcollide = deferred || (present_groups_ & partners_by_bit[bit_of(group)]) == 0;
+    dynamics_.updateSingleAabb(&object);
+    broadphase_.m_deferedcollide = deferred;
 }
 
 void PhysicsScene::wake_touching(const btCollisionObject& object) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -149,6 +150,15 @@ private:
     void set_body_pose(BodyEntry& b, bool teleport);
     void write_back(BodyEntry& b);
 
+    // Adds to or takes from Bullet's world, keeping count of the groups there.
+    void add_to_world(btCollisionObject& object, int group);
+    void add_to_world(btRigidBody& rigid, int group);
+    void take_from_world(btCollisionObject& object);
+    void take_from_world(btRigidBody& rigid);
+    void count_group(int group, int delta);
+    // Brings the object's box in Bullet's broadphase up to date after a move.
+    void update_box(btCollisionObject& object);
+
     // Wakes the bodies in contact with `object`, which is about to move or go.
     void wake_touching(const btCollisionObject& object);
     // Where a collider's shape sits in the world: its object's rotation, at the shape's centre.
@@ -171,6 +181,8 @@ private:
     std::vector<BodyEntry*> batch_;
     std::vector<ColliderEntry*> moved_;  // standalone and left-out colliders found by the sync
     std::uint64_t syncs_ = 0;
+    std::array<int, 5> group_counts_{};  // objects in Bullet's world by group, one per bit
+    int present_groups_ = 0;             // the groups with at least one object there
     ContactTracker contacts_;
 };
 
