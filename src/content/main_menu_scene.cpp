@@ -121,11 +121,13 @@ void make_main_panel(MenuParts& m) {
 }
 
 // A switch: the button carries the two icons and shows the one for the stored state.
-void add_switch(MenuParts& m, Object& panel, const char* name, const char* caption, float y, const char* handler) {
+void add_switch(MenuParts& m, Object& panel, const char* name, const char* caption, float y, const char* handler,
+                bool music) {
     add_label(m.world, std::string(name) + "_caption", {60, y, 260, 90}, &panel, caption, 34, TextAnchor::MiddleLeft);
     Button& button = add_widget<Button>(m.world, name, {340, y, 110, 90}, &panel, palette::button);
     button.bind(m.controller, handler, button.object().ref());
     sprite_switch& flip = button.object().add<sprite_switch>();
+    flip.shows_music = music;
     flip.image_1 = make_speaker_picture(false);
     Image& icon = add_icon(m.world, "icon", {23, 13, 64, 64}, button.object(), flip.image_1);
     flip.image_2 = make_speaker_picture(true);
@@ -135,8 +137,8 @@ void add_switch(MenuParts& m, Object& panel, const char* name, const char* capti
 void make_settings_panel(MenuParts& m) {
     Object& panel = make_panel(m.world, "setting_menu_panel", {390, 190, 500, 520}, m.canvas);
     add_label(m.world, "settings_title", {0, 20, 500, 70}, &panel, "Settings", 44);
-    add_switch(m, panel, "music_btn", "Music", 120, "music_clicked");
-    add_switch(m, panel, "sound_btn", "Sound", 240, "sound_clicked");
+    add_switch(m, panel, "music_btn", "Music", 120, "music_clicked", true);
+    add_switch(m, panel, "sound_btn", "Sound", 240, "sound_clicked", false);
     add_button(m.world, "settings_back_btn", {40, 400, 200, 76}, &panel, "Back", m.controller, "back_of_setting_pressed");
     add_button(m.world, "settings_exit_btn", {260, 400, 200, 76}, &panel, "Exit", m.controller, "exit_rate");
     m.menu.setting_menu_panel = panel.ref();

@@ -29,8 +29,10 @@ void loading_text::start() {
     counter = 0;
 }
 
+// A screen shown again waits for its own load before it may go on.
 void loading_text::on_enable() {
     loaded = false;
+    next_pressed = false;
     for (const ObjectRef& o : objs) set_shown(o, false);
 }
 

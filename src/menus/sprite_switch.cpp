@@ -5,13 +5,16 @@
 
 namespace bc {
 
-// The first showing sets the icon from "Music" and then from "Audio", so the sound switch
-// decides the first picture of every switch.
+// The first showing sets the icon from the switch's own key, so a muted music switch beside
+// a sound switch that is on shows each state right.
 void sprite_switch::on_enable() {
     if (enabled_once_) return;
     enabled_once_ = true;
-    sprite_swap();
-    sprite_swap2();
+    if (shows_music) {
+        sprite_swap();
+    } else {
+        sprite_swap2();
+    }
 }
 
 void sprite_switch::sprite_swap() { show_for("Music"); }

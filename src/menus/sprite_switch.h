@@ -17,6 +17,8 @@ public:
     std::shared_ptr<Picture> image_1;
     std::shared_ptr<Picture> image_2;
     Ref<Image> image_com;
+    // The switch's own key, which its first picture follows: "Music" when set, else "Audio".
+    bool shows_music = false;
 
     // Follows "Music".
     void sprite_swap();

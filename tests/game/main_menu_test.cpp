@@ -296,12 +296,16 @@ TEST_F(MainMenu, TheSwitchesMuteMusicAndSoundThroughEveryAudioPause) {
     EXPECT_FALSE(sounds.mute);
     EXPECT_EQ(music_icon.picture.get(), icon_on);
 
-    // The next visit starts from the stored switches.
+    // The next visit starts from the stored switches, each icon from its own.
     t.store().set_string("Music", "yes");
     t.world().load_scene_now("main_menu");
     t.step();
     EXPECT_TRUE(GameManager1::isMusicMute);
     EXPECT_TRUE(t.named("menu_music").get<AudioSource>()->mute);
+    ASSERT_TRUE(t.press("settings_btn"));
+    const auto icon = [&](const char* button) { return t.named(button).transform().find("icon")->get<Image>()->picture; };
+    EXPECT_EQ(icon("music_btn")->name(), "speaker_muted");
+    EXPECT_EQ(icon("sound_btn")->name(), "speaker");
 }
 
 TEST_F(MainMenu, EscapeGoesBackOnePanelAtATime) {
