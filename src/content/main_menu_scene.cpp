@@ -147,7 +147,8 @@ void make_settings_panel(MenuParts& m) {
 void make_mission_panel(MenuParts& m) {
     Object& panel = make_panel(m.world, "mission_selection_panel", {40, 150, 1200, 560}, m.canvas);
     add_label(m.world, "missions_title", {0, 16, 1200, 70}, &panel, "Choose a mission", 44);
-    Text& stars = add_label(m.world, "missions_stars", {860, 16, 320, 70}, &panel, "", 32, TextAnchor::MiddleRight);
+    add_icon(m.world, "missions_star_icon", {1010, 27, 48, 48}, panel, make_star_picture(48), star_colour);
+    Text& stars = add_label(m.world, "missions_stars", {1070, 16, 110, 70}, &panel, "", 32, TextAnchor::MiddleLeft);
     show_values& total = stars.object().add<show_values>();
     total.type = show_values::value_type::stars;
     total.text = stars.ref<Text>();
