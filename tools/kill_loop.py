@@ -10,7 +10,8 @@ round the store is read with `prefs list` and checked:
     up to what the rewards due so far give) and with the mission's coins,
   - stored stars are never lowered.
 Between rounds "levels_unlocked" is often set back to 1 or 5, so the levels with rewards are
-won for the first time again and again.
+won for the first time again and again, and the medic kits and air strikes are emptied, so the
+bot has none to use and what a round leaves is exactly the rewards it was granted.
 
     python3 tools/kill_loop.py --binary build/brindlecrest --kills 1000 --seed 1
 
@@ -77,6 +78,13 @@ class Checker:
     def start(self, values):
         self.expected_medic = values.get("medic_pack_count", 0)
         self.expected_air = values.get("air_strike_count", 0)
+
+    def empty_items(self, store):
+        """The bot uses medic kits and air strikes; with none to use, the items after a round
+        are exactly the rewards it was granted."""
+        store.set_int("medic_pack_count", 0)
+        store.set_int("air_strike_count", 0)
+        self.expected_medic = self.expected_air = 0
 
     def lose(self, round_no, what):
         self.losses.append(f"round {round_no}: {what}")
@@ -208,6 +216,7 @@ def main():
             rounds += 1
             if rng.random() < 0.8:
                 store.set_int("levels_unlocked", rng.choice(UNLOCK_CHOICES))
+            checker.empty_items(store)
             status, problem, before = store.read()
             if status != 0 or problem:
                 checker.lose(rounds, f"the store did not open clean before the round: {problem}")

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "combat/cal_board_score.h"
+#include "combat/enemy_controller.h"
+#include "combat/enemy_hit_relay.h"
 #include "core/InGameGUI.h"
 #include "platform/engine/world.h"
 #include "platform/input/device.h"
@@ -31,6 +33,27 @@ Gun* current_gun(Object& player) {
     return holder ? holder->CurrentGun.get() : nullptr;
 }
 
+// Below this health the bot takes a medic kit; with this little time or this few bullets left it
+// calls an air strike.
+constexpr int hurt_health = 60;
+constexpr float short_of_time = 12.0f;
+constexpr int short_of_bullets = 1;
+// What the bot expects of an ordinary shot; an air strike's guided shot lands on a centre.
+constexpr int expected_ring = 8;
+constexpr int centre_score = 11;
+// On an island the air strike's jet also takes out every soldier, and with them the targets
+// left to score on: the bot calls it only to finish the mission or to stay alive.
+constexpr int close_to_death = 25;
+constexpr double air_strike_pause = 8.0;
+
+// A soldier that has opened fire comes before every other target: it is the one hurting us.
+bool is_firing_soldier(const Object& board) {
+    const enemy_hit_relay* relay = board.get<enemy_hit_relay>();
+    const Object* enemy = relay ? relay->enemy.get() : nullptr;
+    const enemy_controller* soldier = enemy ? enemy->get<enemy_controller>() : nullptr;
+    return soldier && !soldier->is_dead && !soldier->is_running;
+}
+
 bool gun_ready(World& world, const Gun& gun) {
     return gun.gunState == 0 && gun.AmmoIn >= 1 && world.time().now > gun.timefire + gun.FireRate;
 }
@@ -44,6 +67,27 @@ bool AutoplayBot::press_if_shown(World& world, const char* object_name) {
     return target && world.system<Ui>().press(*target);
 }
 
+bool AutoplayBot::use_items(World& world, const InGameGUI& gui, const Gun& gun) {
+    if (gui.player_health < hurt_health && gui.total_medic_packs > 0 && press_if_shown(world, "medic_kit_btn")) {
+        return true;
+    }
+    const int needed = gui.total_score_req - gui.current_score;
+    const auto targets_left = static_cast<int>(world.find_all_with_tag("shooting_target").size());
+    const bool short_of_shots = gui.time_remain < short_of_time || gui.bullet_remaining <= short_of_bullets ||
+                                needed > expected_ring * std::min(targets_left, gui.bullet_remaining);
+    const bool jet_comes = world.find_with_tag("enemy_soldier") != nullptr;
+    const bool worth_it = jet_comes ? needed <= centre_score || gui.player_health < close_to_death : short_of_shots;
+    const double now = world.time().real_now;
+    // The guided shot fires the rifle itself, so it waits for a round in the chamber.
+    if (!worth_it || gui.total_air_strikes <= 0 || now < next_air_strike_ || !gun_ready(world, gun) ||
+        !world.find_with_tag("head")) {
+        return false;
+    }
+    // An air strike that cannot play is kept; the bot gives it a while before it asks again.
+    next_air_strike_ = now + air_strike_pause;
+    return press_if_shown(world, "air_strike_btn");
+}
+
 void AutoplayBot::lift_finger(World& world) {
     if (!finger_down_) return;
     world.system<Input>().touch_up(bot_finger);
@@ -54,6 +98,7 @@ void AutoplayBot::choose_target(World& world, const Vec3& eye, const Vec3& forwa
     aim_.reset();
     const Physics& physics = world.system<Physics>();
     float best = 1e9f;
+    bool best_firing = false;
     for (Object* head : world.find_all_with_tag("head")) {
         Object* board = head->transform().parent();
         if (!board) continue;
@@ -62,8 +107,10 @@ void AutoplayBot::choose_target(World& world, const Vec3& eye, const Vec3& forwa
         auto hit = physics.raycast(eye, glm::normalize(to), glm::length(to) + 1.0f, ~(1u << 8));
         if (!hit || hit->object != board) continue;  // out of sight behind something
         const float off = math::angle(forward, to);
-        if (off >= best) continue;
+        const bool firing = is_firing_soldier(*board);
+        if (firing != best_firing ? !firing : off >= best) continue;
         best = off;
+        best_firing = firing;
         const cal_board_score* rings = board->get<cal_board_score>();
         Aim aim;
         aim.board = board->ref();
@@ -71,16 +118,26 @@ void AutoplayBot::choose_target(World& world, const Vec3& eye, const Vec3& forwa
         // The aim point is off the centre, inside a disc that shrinks as the skill grows.
         const float reach = aim.ring_radius * 1.4f * (1.0f - skill_) * std::sqrt(random_.value());
         const float turn = random_.range(0.0f, 6.2831853f);
-        const Transform& t = board->transform();
-        aim.point = centre + (t.right() * std::cos(turn) + t.up() * std::sin(turn)) * reach;
+        aim.center = head->ref();
+        aim.offset = Vec2(std::cos(turn), std::sin(turn)) * reach;
         aim_ = aim;
     }
+}
+
+std::optional<Vec3> AutoplayBot::aim_point(const Aim& aim) {
+    const Object* board = aim.board.get();
+    const Object* center = aim.center.get();
+    if (!board || !center) return std::nullopt;
+    const Transform& t = board->transform();
+    return center->transform().position() + t.right() * aim.offset.x + t.up() * aim.offset.y;
 }
 
 void AutoplayBot::steer(World& world, const Vec3& eye, const Vec3& forward, float fov) {
     // Steers on what the camera shows, sway and kick included, a fraction of the error a frame:
     // the look control smooths the drag, so a hand that chased the whole error would overshoot.
-    const Vec3 d = glm::normalize(aim_->point - eye);
+    const std::optional<Vec3> point = aim_point(*aim_);
+    if (!point) return;
+    const Vec3 d = glm::normalize(*point - eye);
     const float yaw_error = math::delta_angle(glm::degrees(std::atan2(forward.x, forward.z)),
                                               glm::degrees(std::atan2(d.x, d.z)));
     const float pitch_error = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))) -
@@ -109,14 +166,15 @@ void AutoplayBot::steer(World& world, const Vec3& eye, const Vec3& forward, floa
 
 bool AutoplayBot::cross_hair_on_aim(const Camera& camera, float tolerance) {
     Object* board = aim_->board.get();
-    if (!board) return false;
+    const std::optional<Vec3> point = aim_point(*aim_);
+    if (!board || !point) return false;
     const Vec3 origin = camera.transform().position();
     const Vec3 dir = camera.transform().forward();
     const Vec3 normal = board->transform().forward();
     const float facing = glm::dot(dir, normal);
     if (std::abs(facing) < 1e-4f) return false;
-    const float along = glm::dot(aim_->point - origin, normal) / facing;
-    return along > 0.0f && glm::length(origin + dir * along - aim_->point) <= tolerance;
+    const float along = glm::dot(*point - origin, normal) / facing;
+    return along > 0.0f && glm::length(origin + dir * along - *point) <= tolerance;
 }
 
 void AutoplayBot::drive(World& world) {
@@ -143,14 +201,20 @@ void AutoplayBot::drive(World& world) {
         lift_finger(world);
         return;
     }
+    if (use_items(world, *gui, *gun)) {
+        lift_finger(world);
+        aim_.reset();
+        next_action_ = now + press_pause;
+        return;
+    }
     const Vec3 eye = camera->transform().position();
-    if (!aim_ || !aim_->board) choose_target(world, eye, camera->transform().forward());
+    if (!aim_ || !aim_point(*aim_)) choose_target(world, eye, camera->transform().forward());
     if (!aim_) {
         lift_finger(world);
         return;
     }
     steer(world, eye, camera->transform().forward(), camera->field_of_view);
-    const float off = math::angle(camera->transform().forward(), aim_->point - eye);
+    const float off = math::angle(camera->transform().forward(), *aim_point(*aim_) - eye);
     if (!Gun::Zooming) {
         if (off < 3.0f && gun_ready(world, *gun) && press_if_shown(world, "zoom_btn")) next_action_ = now + press_pause;
         return;

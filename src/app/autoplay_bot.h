@@ -11,13 +11,15 @@ namespace bc {
 class Camera;
 class World;
 class Gun;
+class InGameGUI;
 class MouseLook;
 
 // The built-in player for tests, benchmarks and demonstrations. It plays through the same
 // input a person gives: it taps start, drags the view towards the nearest board centre it can
-// see, zooms, waits for the sway to bring the cross-hair onto its aim point and fires, and
-// waits for the bolt. Its aim point is off the centre by an error that shrinks as the skill
-// (0 to 1) grows.
+// see (a soldier that is firing at it before any other target), zooms, waits for the sway to
+// bring the cross-hair onto its aim point and fires, and waits for the bolt. Its aim point is
+// off the centre by an error that shrinks as the skill (0 to 1) grows. When hurt it uses a
+// medic kit, and when short of time or bullets an air strike.
 class AutoplayBot {
 public:
     AutoplayBot(float skill, std::uint64_t seed = 1);
@@ -26,16 +28,21 @@ public:
     void drive(World& world);
 
 private:
+    // Where the bot aims: an offset in the board's own plane, so the point follows a board
+    // (or a soldier's ring target) that moves.
     struct Aim {
         ObjectRef board;
-        Vec3 point{0.0f};
+        ObjectRef center;
+        Vec2 offset{0.0f};  // along the board's right and up
         float ring_radius = 1.0f;
     };
 
     bool press_if_shown(World& world, const char* object_name);
+    bool use_items(World& world, const InGameGUI& gui, const Gun& gun);
     void choose_target(World& world, const Vec3& eye, const Vec3& forward);
     void steer(World& world, const Vec3& eye, const Vec3& forward, float fov);
     bool cross_hair_on_aim(const Camera& camera, float tolerance);
+    static std::optional<Vec3> aim_point(const Aim& aim);
     void lift_finger(World& world);
 
     float skill_;
@@ -44,6 +51,7 @@ private:
     bool finger_down_ = false;
     Vec2 finger_{0.0f};
     double next_action_ = 0.0;
+    double next_air_strike_ = 0.0;
 };
 
 }  // namespace bc

@@ -60,6 +60,11 @@ Task air_strike_movement::destroy_enemies() {
     for (Object* enemy : world().find_all_with_tag("Enemy")) {
         world().send_message(*enemy, "damage"_msg, enemy_damage, false);
     }
+    // The strike may have taken the last targets: the mission rules look, as after a shot, so
+    // a mission that can no longer be won ends now instead of when its clock runs out.
+    if (Object* rules = world().find_with_tag("ingamegui")) {
+        world().send_message(*rules, "check_again_remaining_targets"_msg, {}, false);
+    }
     destruction_done_ = true;
 }
 

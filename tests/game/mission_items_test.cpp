@@ -160,6 +160,18 @@ TEST_F(MissionItems, OnAnIslandTheAirStrikeAlsoSendsTheJetFromBehindThePlayer) {
     EXPECT_NEAR(glm::length(player().transform().position() - flight.start_pos), 50.0f, 1e-2f);
 }
 
+// The jet takes out every soldier and their targets with them: a mission short of its score
+// is lost when the strike is over, not a minute and a half later when the clock runs out.
+TEST_F(MissionItems, AnAirStrikeThatTakesTheLastTargetsEndsAMissionShortOfItsScore) {
+    play(11);  // an island level of three soldiers and no waves
+    ASSERT_GT(gui().total_score_req, 11);
+    ASSERT_TRUE(t.press("air_strike_btn"));
+    ASSERT_TRUE(t.step_until([&] { return gui().is_game_ended; }, 60 * 15));
+    EXPECT_EQ(t.world().find_with_tag("shooting_target"), nullptr);
+    EXPECT_LT(gui().current_score, gui().total_score_req);
+    EXPECT_GT(gui().time_remain, 100.0f);
+}
+
 TEST_F(MissionItems, TheCrossHairTurnsRedOverAnEnemy) {
     play(1);
     const Camera& view = *Camera::main(t.world());
