@@ -1,12 +1,13 @@
 #include "combat/ExplosionObject.h"
 
 #include "combat/clip_at_point.h"
+#include "menus/GameManager1.h"
 #include "platform/physics/rigid_body.h"
 
 namespace bc {
 
 void ExplosionObject::awake() {
-    play_one_of_at_point(world(), Sounds, transform().position());
+    if (!GameManager1::isSoundMute) play_one_of_at_point(world(), Sounds, transform().position());
     if (Prefab.empty()) return;
     for (int i = 0; i < Num; ++i) throw_fragment();
 }

@@ -4,6 +4,8 @@
 
 #include "combat/Explosion.h"
 #include "combat/ExplosionObject.h"
+#include "menus/GameManager1.h"
+#include "platform/media/audio_clip.h"
 #include "combat/MoverBullet.h"
 #include "combat/MoverMissile.h"
 #include "platform/physics/box_collider.h"
@@ -116,6 +118,22 @@ struct BurstCase {
     float smallest;
     float largest;
 };
+
+// The burst's bang is a sound effect: the sound switch silences it.
+TEST(Explosions, AFragmentBurstIsSilentWhileSoundEffectsAreMuted) {
+    for (const bool muted : {false, true}) {
+        SCOPED_TRACE(muted);
+        GameManager1::isSoundMute = muted;
+        TestWorld t;
+        t.build([](World&) {});
+        t.world().begin_build();
+        ExplosionObject& burst = t.world().create("burst").add<ExplosionObject>();
+        burst.Sounds = {std::make_shared<const AudioClip>(AudioClip{"bang", 1.0f})};
+        t.world().end_build();
+        EXPECT_EQ(t.world().find("one_shot_audio") != nullptr, !muted);
+    }
+    GameManager1::isSoundMute = false;
+}
 
 TEST(Explosions, AFragmentBurstThrowsItsFragmentsAroundAndRemovesThemInTime) {
     for (const BurstCase& c : {BurstCase{3, false, 3.0f, 3.0f}, BurstCase{4, true, 1.0f, 3.0f},
