@@ -23,7 +23,7 @@ int run_headless(const Options& options, GameSession& session, std::ostream& out
     const float limit_seconds = options.level > 0 ? level_run_limit_seconds : unlimited_run_seconds;
     const long frames = options.frames >= 0 ? options.frames : static_cast<long>(limit_seconds / options.frame_time);
     long ran = 0;
-    for (; ran < frames && !session.finished(); ++ran) {
+    for (; ran < frames && !session.finished() && !session.quit_requested(); ++ran) {
         session.before_frame();
         session.world().step(options.frame_time);
         session.after_frame();
@@ -47,8 +47,8 @@ int run_in_window(const Options& options, GameSession& session, std::ostream& er
     hooks.before_step = [&] { session.before_frame(); };
     hooks.after_step = [&] { session.after_frame(); };
     // A person at the window looks at the results as long as they like: the window stays
-    // until it is closed or the frame limit is reached.
-    hooks.finished = [&] { return !start_problem.empty(); };
+    // until it is closed, the player quits or the frame limit is reached.
+    hooks.finished = [&] { return !start_problem.empty() || session.quit_requested(); };
     const int status = run_windowed(session.world(), options.window, err, hooks);
     if (!start_problem.empty()) {
         err << "brindlecrest: " << start_problem << '\n';

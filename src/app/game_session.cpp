@@ -79,6 +79,8 @@ void GameSession::after_frame() {
     if (settle_until_ >= 0.0 && world_.time().real_now >= settle_until_) finished_ = true;
 }
 
+bool GameSession::quit_requested() { return world_.system<Device>().quit_requested; }
+
 void GameSession::finish() {
     if (Object* rules = world_.find_with_tag("ingamegui")) {
         if (GameManager* manager = rules->get<GameManager>()) manager->send_pending_end();

@@ -39,6 +39,8 @@ public:
     void finish();
     // The run has done what it was asked (a directly played level ended and settled).
     bool finished() const { return finished_; }
+    // The player chose to quit the game.
+    bool quit_requested();
     // A line of the report file could not be written.
     bool report_failed() const { return report_failed_; }
 

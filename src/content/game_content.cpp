@@ -14,7 +14,7 @@ namespace bc {
 
 void register_game_content(World& world, const LevelData& levels) {
     register_startup_scene(world);
-    register_main_menu_scene(world);
+    register_main_menu_scene(world, levels);
     register_level_templates(world, levels);
     register_rifle_templates(world);
     register_golden_bullet_template(world);

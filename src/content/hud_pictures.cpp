@@ -103,6 +103,54 @@ std::shared_ptr<Picture> make_wind_arrow_picture(int size) {
     return painted_on_first_use(size, "wind_arrow", [arrow](Vec2 p) { return polygon_distance(p, arrow); });
 }
 
+std::shared_ptr<Picture> make_star_picture(int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    std::vector<Vec2> star;
+    // Five points and five inner corners, the top point straight up (rows run down).
+    for (int i = 0; i < 10; ++i) {
+        const float radius = (i % 2 == 0 ? 28.0f : 11.5f) * k;
+        const float angle = glm::radians(-90.0f + 36.0f * static_cast<float>(i));
+        star.emplace_back(radius * std::cos(angle), radius * std::sin(angle) + 2.0f * k);
+    }
+    return painted_on_first_use(size, "star", [star](Vec2 p) { return polygon_distance(p, star); });
+}
+
+std::shared_ptr<Picture> make_lock_picture(int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    const std::vector<Vec2> body = {{-17 * k, -2 * k}, {17 * k, -2 * k}, {17 * k, 24 * k}, {-17 * k, 24 * k}};
+    return painted_on_first_use(size, "lock", [=](Vec2 p) {
+        // The shackle: a half ring over the body, its legs running down into it.
+        const Vec2 top(0.0f, -10.0f * k);
+        const float ring = p.y < top.y ? std::abs(glm::length(p - top) - 11.0f * k) - 3.5f * k
+                                       : std::abs(std::abs(p.x) - 11.0f * k) - 3.5f * k;
+        const float shackle = p.y > 0.0f ? 1e9f : ring;
+        return std::min(polygon_distance(p, body), shackle);
+    });
+}
+
+std::shared_ptr<Picture> make_speaker_picture(bool muted, int size) {
+    const float k = static_cast<float>(size) / 64.0f;
+    const std::vector<Vec2> speaker = {{-24 * k, -8 * k}, {-12 * k, -8 * k}, {2 * k, -22 * k},
+                                       {2 * k, 22 * k},   {-12 * k, 8 * k},  {-24 * k, 8 * k}};
+    return painted_on_first_use(size, muted ? "speaker_muted" : "speaker", [=](Vec2 p) {
+        float d = polygon_distance(p, speaker);
+        if (muted) {
+            // A cross beside the cone.
+            d = std::min(d, segment_distance(p, {10 * k, -10 * k}, {28 * k, 10 * k}) - 2.5f * k);
+            d = std::min(d, segment_distance(p, {10 * k, 10 * k}, {28 * k, -10 * k}) - 2.5f * k);
+            return d;
+        }
+        // Two sound waves: arcs of rings right of the cone.
+        for (const float radius : {12.0f * k, 22.0f * k}) {
+            const Vec2 from(2.0f * k, 0.0f);
+            const Vec2 q = p - from;
+            const float arc = std::abs(glm::length(q) - radius) - 2.5f * k;
+            if (q.x > 0.0f && std::abs(q.y) < q.x * 1.2f) d = std::min(d, arc);
+        }
+        return d;
+    });
+}
+
 std::shared_ptr<Picture> make_damage_flash_picture(int width, int height) {
     width = std::max(width, 8);
     height = std::max(height, 8);

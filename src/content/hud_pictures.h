@@ -24,6 +24,11 @@ std::shared_ptr<Picture> make_hit_marker_picture(int size = 64);
 // An arrow pointing right (the wind display turns it to the wind's direction).
 std::shared_ptr<Picture> make_wind_arrow_picture(int size = 64);
 
+// The menus' icons: a five-pointed star (the stars of a level), a padlock (a locked level or
+// mission), and a loudspeaker with sound waves, or crossed out when muted.
+std::shared_ptr<Picture> make_star_picture(int size = 64);
+std::shared_ptr<Picture> make_lock_picture(int size = 64);
+std::shared_ptr<Picture> make_speaker_picture(bool muted, int size = 64);
 // The flash of a hit over the whole view: white, see-through in the middle and thickening
 // toward the edges, for the image's colour to tint.
 std::shared_ptr<Picture> make_damage_flash_picture(int width = 160, int height = 100);

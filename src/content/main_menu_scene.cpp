@@ -3,54 +3,329 @@
 #include <string>
 #include <utility>
 
-#include "core/show_values.h"
-#include "menus/level_picker.h"
+#include "content/hud_pictures.h"
+#include "content/island_backdrop.h"
+#include "content/level_data.h"
+#include "content/loading_screen.h"
+#include "content/music_synth.h"
+#include "content/sound_synth.h"
 #include "content/widget_builders.h"
-#include "platform/engine/world.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "core/loading_text.h"
+#include "core/show_values.h"
+#include "core/star_activator.h"
+#include "menus/AudioPause.h"
+#include "menus/GameManager1.h"
+#include "menus/LevelSelectionScroll.h"
+#include "menus/ingame_music.h"
+#include "menus/level_selection_locking.h"
+#include "menus/main_menu_1.h"
+#include "menus/menu_keys.h"
+#include "menus/mission_sel_locking.h"
+#include "menus/play_fx.h"
+#include "menus/popup_scaling.h"
+#include "menus/sprite_switch.h"
+#include "platform/media/audio_source.h"
+#include "platform/ui/scroll_view.h"
 
 namespace bc {
 
 namespace {
 
-constexpr int levels_shown = 10;
-constexpr int columns = 5;
+const Colour locked_colour{0.36f, 0.38f, 0.42f, 1.0f};
+const Colour next_colour{0.30f, 0.78f, 0.36f, 1.0f};
+const Colour focus_colour{1.0f, 1.0f, 1.0f, 0.35f};
+const Colour star_colour{1.0f, 0.84f, 0.20f, 1.0f};
+const Colour dim_colour{0.0f, 0.0f, 0.0f, 0.55f};
 
-const Colour backdrop{0.08f, 0.10f, 0.14f, 1.0f};
-const Colour button_colour{0.85f, 0.62f, 0.18f, 1.0f};
+constexpr int level_columns = 10;
+constexpr float level_size = 150.0f;
+constexpr float level_gap = 40.0f;
 
-// Levels 1..levels_shown in rows of `columns`, centred on the screen.
-void add_level_buttons(World& world, Object& canvas, level_picker& picker) {
-    constexpr float size = 150.0f;
-    constexpr float gap = 40.0f;
-    constexpr float left = (1280.0f - columns * size - (columns - 1) * gap) / 2.0f;
-    constexpr float top = 250.0f;
-    for (int level = 1; level <= levels_shown; ++level) {
-        const int column = (level - 1) % columns;
-        const int row = (level - 1) / columns;
-        const Rect rect{left + static_cast<float>(column) * (size + gap), top + static_cast<float>(row) * (size + gap),
-                        size, size};
-        Button& button =
-            add_widget<Button>(world, "level_" + std::to_string(level), rect, &canvas, button_colour);
-        button.bind(picker.object(), "level_pressed", level);
-        add_label(world, "caption", {0, 0, size, size}, &button.object(), std::to_string(level), 48);
-        picker.level_buttons.push_back(button.ref<Button>());
-    }
+// Handles the builder passes around while it lays out the scene.
+struct MenuParts {
+    World& world;
+    Object& canvas;
+    main_menu_1& menu;
+    Object& controller;
+};
+
+Object& make_panel(World& world, std::string name, Rect rect, Object& parent, Colour colour = palette::panel) {
+    Image& panel = add_widget<Image>(world, std::move(name), rect, &parent, colour);
+    panel.object().set_active(false);
+    return panel.object();
 }
 
-void build_main_menu(World& world) {
-    level_picker& picker = world.create("level_picker").add<level_picker>();
-    Object& canvas = add_widget<Image>(world, "background", {0, 0, 1280, 800}, nullptr, backdrop).object();
-    add_label(world, "title", {290, 80, 700, 100}, &canvas, "Choose a level", 56);
-    add_coin_display(world, canvas);
-    add_level_buttons(world, canvas, picker);
+// A pop-up: a dimmed cover over the whole design space, which keeps taps off the panels under
+// it, and on it the pop-up's box, which scales in when shown. The cover is the panel shown and
+// hidden; the box holds the contents.
+struct Popup {
+    Object& panel;
+    Object& box;
+};
+
+Popup make_popup(World& world, const std::string& name, Rect rect, Object& parent) {
+    Object& cover = make_panel(world, name, {0, 0, 1280, 800}, parent, dim_colour);
+    Image& box = add_widget<Image>(world, name + "_box", rect, &cover, palette::popup);
+    popup_scaling& scaling = box.object().add<popup_scaling>();
+    scaling.initial_scale_factor = 0.6f;
+    scaling.speed = 4.0f;
+    return {cover, box.object()};
+}
+
+Image& add_icon(World& world, std::string name, Rect rect, Object& parent, std::shared_ptr<Picture> picture,
+                Colour colour = palette::white) {
+    Image& icon = add_widget<Image>(world, std::move(name), rect, &parent, colour);
+    icon.picture = std::move(picture);
+    icon.raycast_target = false;
+    return icon;
+}
+
+// The camera over the island backdrop plays the interface's sounds.
+void make_camera(World& world) {
+    Object& eye = add_island_backdrop(world);
+    eye.add<AudioSource>().play_on_awake = false;
+    play_fx& fx = eye.add<play_fx>();
+    fx.click_sound = game_sound(GameSound::click);
+    fx.lock_sound = game_sound(GameSound::lock);
+    eye.add<AudioPause>();
+}
+
+void make_music(World& world) {
+    Object& player = world.create("menu_music");
+    AudioSource& source = player.add<AudioSource>();
+    source.clip = game_music(GameMusic::menu);
+    source.loop = true;
+    source.volume = 0.6f;
+    source.play_on_awake = false;
+    ingame_music& music = player.add<ingame_music>();
+    music.clip1 = game_music(GameMusic::menu);
+    music.clip2 = game_music(GameMusic::mission);
+    player.add<AudioPause>().isMusic = true;
+}
+
+void make_main_panel(MenuParts& m) {
+    Object& panel = make_panel(m.world, "main_menu_panel", {440, 200, 400, 560}, m.canvas, palette::clear);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* handler;
+    } buttons[] = {{"play_btn", "Play", "play_btn_presssed"},       {"settings_btn", "Settings", "setting_btn_pressed"},
+                   {"languages_btn", "Language", "language_change"}, {"store_btn", "Shop", "open_store_panel"},
+                   {"coins_btn", "Coins", "open_nec_panel"},         {"exit_btn", "Exit", "exit"}};
+    float y = 0.0f;
+    for (const auto& b : buttons) {
+        add_button(m.world, b.name, {0, y, 400, 76}, &panel, b.caption, m.controller, b.handler);
+        y += 92.0f;
+    }
+    m.menu.main_menu_panel = panel.ref();
+}
+
+// A switch: the button carries the two icons and shows the one for the stored state.
+void add_switch(MenuParts& m, Object& panel, const char* name, const char* caption, float y, const char* handler,
+                bool music) {
+    add_label(m.world, std::string(name) + "_caption", {60, y, 260, 90}, &panel, caption, 34, TextAnchor::MiddleLeft);
+    Button& button = add_widget<Button>(m.world, name, {340, y, 110, 90}, &panel, palette::button);
+    button.bind(m.controller, handler, button.object().ref());
+    sprite_switch& flip = button.object().add<sprite_switch>();
+    flip.shows_music = music;
+    flip.image_1 = make_speaker_picture(false);
+    Image& icon = add_icon(m.world, "icon", {23, 13, 64, 64}, button.object(), flip.image_1);
+    flip.image_2 = make_speaker_picture(true);
+    flip.image_com = icon.ref<Image>();
+}
+
+void make_settings_panel(MenuParts& m) {
+    Object& panel = make_panel(m.world, "setting_menu_panel", {390, 190, 500, 520}, m.canvas);
+    add_label(m.world, "settings_title", {0, 20, 500, 70}, &panel, "Settings", 44);
+    add_switch(m, panel, "music_btn", "Music", 120, "music_clicked", true);
+    add_switch(m, panel, "sound_btn", "Sound", 240, "sound_clicked", false);
+    add_button(m.world, "settings_back_btn", {40, 400, 200, 76}, &panel, "Back", m.controller, "back_of_setting_pressed");
+    add_button(m.world, "settings_exit_btn", {260, 400, 200, 76}, &panel, "Exit", m.controller, "exit_rate");
+    m.menu.setting_menu_panel = panel.ref();
+}
+
+void make_mission_panel(MenuParts& m) {
+    Object& panel = make_panel(m.world, "mission_selection_panel", {40, 150, 1200, 560}, m.canvas);
+    add_label(m.world, "missions_title", {0, 16, 1200, 70}, &panel, "Choose a mission", 44);
+    add_icon(m.world, "missions_star_icon", {1010, 27, 48, 48}, panel, make_star_picture(48), star_colour);
+    Text& stars = add_label(m.world, "missions_stars", {1070, 16, 110, 70}, &panel, "", 32, TextAnchor::MiddleLeft);
+    show_values& total = stars.object().add<show_values>();
+    total.type = show_values::value_type::stars;
+    total.text = stars.ref<Text>();
+    mission_sel_locking& locks = panel.add<mission_sel_locking>();
+    const char* const needs[] = {"", "190 stars to open", ""};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        const Rect rect{60.0f + 380.0f * static_cast<float>(i), 120, 320, 300};
+        const std::string caption = "Mission " + std::to_string(i + 1);
+        Button& open = add_button(m.world, "mission_" + n, rect, &panel, caption, m.controller, "mission_btn_pressed", i);
+        Button& locked = add_widget<Button>(m.world, "mission_" + n + "_locked", rect, &panel, locked_colour);
+        locked.bind(m.controller, "play_locked_sound");
+        add_label(m.world, "caption", {0, 20, rect.w, 60}, &locked.object(), caption, 30);
+        add_icon(m.world, "lock", {rect.w / 2 - 48, 100, 96, 96}, locked.object(), make_lock_picture(96));
+        add_label(m.world, "needs", {0, 220, rect.w, 50}, &locked.object(), needs[i], 24);
+        locked.object().set_active(false);
+        locks.mission_unlocked.push_back(open.object().ref());
+        locks.mission_locked.push_back(locked.object().ref());
+    }
+    add_button(m.world, "missions_back_btn", {40, 460, 200, 76}, &panel, "Back", m.controller, "back_of_mission_pressed");
+    m.menu.mission_selection_panel = panel.ref();
+}
+
+// Button j of the list: its open look (number, stars, the next-level mark) and its locked look.
+void add_level_slot(MenuParts& m, Object& list, level_selection_locking& locks, int j) {
+    const int column = (j - 1) % level_columns;
+    const int row = (j - 1) / level_columns;
+    const Rect rect{20.0f + static_cast<float>(column) * (level_size + level_gap),
+                    10.0f + static_cast<float>(row) * (level_size + 20.0f), level_size, level_size};
+    const std::string n = std::to_string(j);
+
+    Button& open = add_widget<Button>(m.world, "level_" + n, rect, &list, palette::button);
+    open.bind(m.controller, "level_btn_pressed", j);
+    add_label(m.world, "caption", {0, 8, level_size, 80}, &open.object(), n, 52);
+    star_activator& stars = open.object().add<star_activator>();
+    for (int s = 0; s < 3; ++s) {
+        Image& star = add_icon(m.world, "star_" + std::to_string(s + 1), {12.0f + 44.0f * static_cast<float>(s), 92, 40, 40},
+                               open.object(), make_star_picture(40), star_colour);
+        stars.stars.push_back(star.object().ref());
+    }
+    Image& next = add_widget<Image>(m.world, "level_" + n + "_next", {-6, -6, level_size + 12, 12}, &open.object(), next_colour);
+    next.raycast_target = false;
+    next.object().set_active(false);
+
+    Button& locked = add_widget<Button>(m.world, "level_" + n + "_locked", rect, &list, locked_colour);
+    locked.bind(m.controller, "play_locked_sound");
+    add_label(m.world, "caption", {0, 4, level_size, 50}, &locked.object(), n, 30);
+    add_icon(m.world, "lock", {level_size / 2 - 36, 60, 72, 72}, locked.object(), make_lock_picture(72));
+
+    locks.unlocked_levels.push_back(open.object().ref());
+    locks.locked_levels.push_back(locked.object().ref());
+    locks.next_level_marks.push_back(next.object().ref());
+}
+
+void make_level_panel(MenuParts& m, int levels_shipped) {
+    Object& panel = make_panel(m.world, "level_selection_panel", {20, 130, 1240, 640}, m.canvas);
+    add_label(m.world, "levels_title", {0, 10, 1240, 70}, &panel, "Choose a level", 44);
+    level_selection_locking& locks = panel.add<level_selection_locking>();
+    locks.levels_shipped = levels_shipped;
+    // Element 0 is not used: button j sits at index j.
+    locks.unlocked_levels.emplace_back();
+    locks.locked_levels.emplace_back();
+    locks.next_level_marks.emplace_back();
+
+    ScrollView& list = add_widget<ScrollView>(m.world, "level_list", {20, 90, 1200, 520}, &panel, palette::clear);
+    list.vertical = false;
+    list.content_size = {40.0f + level_columns * (level_size + level_gap), 520.0f};
+    for (int j = 1; j <= main_menu_1::levels_in_mission; ++j) add_level_slot(m, list.object(), locks, j);
+
+    // The newest open level is brought to the middle of the view.
+    const Rect view = list.rect;
+    Image& mark = add_widget<Image>(m.world, "level_list_mark", {view.x + (view.w - level_size) / 2, view.y, 10, 10},
+                                    &panel, palette::clear);
+    mark.raycast_target = false;
+    LevelSelectionScroll& scroll = list.object().add<LevelSelectionScroll>();
+    scroll.Com1 = mark.object().ref();
+    scroll.panel = list.ref<ScrollView>();
+    scroll.level_buttons = locks.ref<level_selection_locking>();
+    list.bind_drag_begin(list.object(), "StartDrag");
+
+    add_button(m.world, "levels_back_btn", {20, -96, 200, 76}, &panel, "Back", m.controller,
+               "back_of_level_selection_pressed");
+    m.menu.level_selection_panel = panel.ref();
+}
+
+// Filled with the rifles by the weapon shop; here the way on to the shop and back.
+void make_weapon_panel(MenuParts& m) {
+    Object& panel = make_panel(m.world, "Weapon_Selection", {40, 150, 1200, 560}, m.canvas);
+    add_label(m.world, "weapons_title", {0, 16, 1200, 70}, &panel, "Your rifle", 44);
+    add_button(m.world, "weapons_back_btn", {40, 460, 200, 76}, &panel, "Back", m.controller,
+               "back_of_weapon_selection_pressed");
+    add_button(m.world, "weapons_next_btn", {960, 460, 200, 76}, &panel, "Next", m.controller, "open_store_panel_play");
+    m.menu.Weapon_Selection = panel.ref();
+}
+
+// A pop-up with a title and a Back button that closes it.
+Popup make_titled_popup(MenuParts& m, const char* name, const char* title, Rect rect) {
+    Popup popup = make_popup(m.world, name, rect, m.canvas);
+    add_label(m.world, std::string(name) + "_title", {0, 20, rect.w, 70}, &popup.box, title, 40);
+    add_button(m.world, std::string(name) + "_back_btn", {30, rect.h - 100, 200, 76}, &popup.box, "Back", m.controller,
+               "escape_pressed");
+    return popup;
+}
+
+void make_shop_panels(MenuParts& m, Object& loading) {
+    m.menu.store_panel = make_titled_popup(m, "store_panel", "Shop", {190, 140, 900, 560}).panel.ref();
+    Popup play = make_titled_popup(m, "store_panel_play", "Ready?", {190, 140, 900, 560});
+    Button& go = add_widget<Button>(m.world, "store_play_btn", {670, 460, 200, 76}, &play.box, palette::button);
+    add_label(m.world, "caption", {0, 0, 200, 76}, &go.object(), "Play", 30);
+    go.on_click = [&world = m.world, screen = loading.ref()] { loading_text::show_and_load(world, screen, "1"); };
+    m.menu.store_panel_play = play.panel.ref();
+    m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).panel.ref();
+}
+
+void make_language_panel(MenuParts& m) {
+    Object& panel = make_panel(m.world, "languages_panel", {390, 190, 500, 300}, m.canvas);
+    add_label(m.world, "languages_title", {0, 20, 500, 70}, &panel, "Language", 44);
+    add_button(m.world, "language_1_btn", {100, 140, 300, 80}, &panel, "English", m.controller,
+               "language_has_been_changed");
+    m.menu.languages_panel = panel.ref();
+}
+
+void make_rate_panels(MenuParts& m) {
+    Popup question = make_popup(m.world, "want_to_rate", {340, 240, 600, 320}, m.canvas);
+    add_label(m.world, "want_to_rate_text", {30, 20, 540, 150}, &question.box,
+              "Enjoying Brindlecrest? Would you rate it?", 34);
+    add_button(m.world, "rate_yes_btn", {80, 200, 200, 76}, &question.box, "Yes", m.controller, "yes_or_no", 1);
+    add_button(m.world, "rate_no_btn", {320, 200, 200, 76}, &question.box, "No", m.controller, "yes_or_no", 0);
+    m.menu.want_to_rate = question.panel.ref();
+
+    Popup rating = make_popup(m.world, "rate_us_panel", {340, 220, 600, 360}, m.canvas);
+    add_label(m.world, "rate_us_text", {30, 20, 540, 150}, &rating.box, "Thank you for playing!", 36);
+    add_button(m.world, "rate_back_btn", {80, 240, 200, 76}, &rating.box, "Back", m.controller, "escape_pressed");
+    add_button(m.world, "rate_quit_btn", {320, 240, 200, 76}, &rating.box, "Quit", m.controller,
+               "close_main_menu_pressed");
+    m.menu.rate_us_panel = rating.panel.ref();
+}
+
+void build_main_menu(World& world, int levels_shipped) {
+    Object& controller = world.create("main_menu");
+    controller.add<GameManager1>();
+    main_menu_1& menu = controller.add<main_menu_1>();
+    menu.levels_shipped = levels_shipped;
+    make_camera(world);
+    make_music(world);
+
+    Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
+    canvas.get<Image>()->raycast_target = false;
+    add_label(world, "title", {290, 40, 700, 100}, &canvas, "Brindlecrest", 72);
+    add_coin_display(world, add_right_edge_layer(world));
+    MenuParts parts{world, canvas, menu, controller};
+    make_main_panel(parts);
+    make_settings_panel(parts);
+    make_mission_panel(parts);
+    make_level_panel(parts, levels_shipped);
+    make_weapon_panel(parts);
+    make_language_panel(parts);
+    // A root made after the canvas, so it lies over every panel.
+    Object& loading = add_loading_screen(world);
+    make_shop_panels(parts, loading);
+    make_rate_panels(parts);
+
+    Image& frame = add_widget<Image>(world, "focus_frame", {0, 0, 0, 0}, nullptr, focus_colour);
+    frame.raycast_target = false;
+    frame.object().set_active(false);
+    menu_keys& keys = controller.add<menu_keys>();
+    keys.back_target = controller.ref();
+    keys.blocking_screen = loading.ref();
+    keys.focus_frame = frame.ref<Image>();
     add_progress_notice(world);
 }
 
 }  // namespace
 
-void register_main_menu_scene(World& world) { world.scenes().add("main_menu", 2, build_main_menu); }
+void register_main_menu_scene(World& world, const LevelData& levels) {
+    const int shipped = static_cast<int>(levels.levels.size());
+    world.scenes().add("main_menu", 2, [shipped](World& w) { build_main_menu(w, shipped); });
+}
 
 }  // namespace bc

@@ -8,6 +8,8 @@
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
 #include "content/level_templates.h"
+#include "content/loading_screen.h"
+#include "content/music_synth.h"
 #include "content/player_rig.h"
 #include "content/range_art.h"
 #include "content/soldier_templates.h"
@@ -22,7 +24,9 @@
 #include "core/level_success.h"
 #include "core/on_enable_anim.h"
 #include "core/time_controller.h"
+#include "menus/AudioPause.h"
 #include "menus/GameManager1.h"
+#include "menus/ingame_music.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
@@ -309,6 +313,20 @@ void make_voice(World& world) {
     set_voice_clips(voice.add<interactive_sound_player>(), default_voice_dir(), world.log());
 }
 
+// The mission's music, muted with the menu's music switch.
+void make_music(World& world) {
+    Object& player = world.create("mission_music");
+    AudioSource& source = player.add<AudioSource>();
+    source.clip = game_music(GameMusic::mission);
+    source.loop = true;
+    source.volume = 0.4f;
+    source.play_on_awake = false;
+    ingame_music& music = player.add<ingame_music>();
+    music.clip1 = game_music(GameMusic::menu);
+    music.clip2 = game_music(GameMusic::mission);
+    player.add<AudioPause>().isMusic = true;
+}
+
 void build_mission(World& world, const LevelData& data) {
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
@@ -341,6 +359,9 @@ void build_mission(World& world, const LevelData& data) {
     make_voice(world);
     add_tutorial(world, *gui.ingame_penel);
     add_tut_manager(world);
+    make_music(world);
+    // Over every panel of the mission, the tutorial's included.
+    gui.loading_screen = add_loading_screen(world).ref();
     add_progress_notice(world);
 }
 

@@ -6,6 +6,7 @@
 #include "ads/fake_loading.h"
 #include "core/preloadingscene.h"
 #include "core/show_values.h"
+#include "content/island_backdrop.h"
 #include "content/widget_builders.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
@@ -16,7 +17,6 @@ namespace bc {
 
 namespace {
 
-const Colour backdrop{0.08f, 0.10f, 0.14f, 1.0f};
 const Colour panel_colour{0.16f, 0.19f, 0.25f, 0.95f};
 const Colour button_colour{0.85f, 0.62f, 0.18f, 1.0f};
 const Colour bar_back_colour{0.25f, 0.27f, 0.30f, 1.0f};
@@ -60,9 +60,11 @@ void build_startup(World& world) {
     Object& root = world.create("preloadingscene");
     preloadingscene& controller = root.add<preloadingscene>();
 
-    Object& canvas = add_widget<Image>(world, "background", {0, 0, 1280, 800}, nullptr, backdrop).object();
+    add_island_backdrop(world);
+    Object& canvas = add_widget<Image>(world, "background", {0, 0, 1280, 800}, nullptr, clear).object();
+    canvas.get<Image>()->raycast_target = false;
     add_label(world, "title", {290, 170, 700, 120}, &canvas, "Brindlecrest", 72);
-    add_coin_display(world, canvas);
+    add_coin_display(world, add_right_edge_layer(world));
     controller.loading_panel = add_loading_panel(world, canvas, controller).ref();
     controller.dialog = add_consent_dialog(world, canvas, root).ref();
     add_progress_notice(world);

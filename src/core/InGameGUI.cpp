@@ -1,5 +1,6 @@
 #include "core/InGameGUI.h"
 
+#include "core/loading_text.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,7 @@
 
 #include "core/game_data.h"
 #include "core/level_success.h"
+#include "core/loading_text.h"
 #include "core/time_controller.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
@@ -291,13 +293,13 @@ void InGameGUI::resume_pressed() {
 void InGameGUI::restart_btn_pressed() {
     golden_effect_controller::current_score = 0;
     world().time().scale = 1.0f;
-    world().load_scene(world().scene_name());
+    loading_text::show_and_reload(world(), loading_screen);
     click();
 }
 
 void InGameGUI::home_btn_pressed() {
     world().time().scale = 1.0f;
-    world().load_scene("main_menu");
+    loading_text::show_and_load(world(), loading_screen, "main_menu");
     click();
 }
 

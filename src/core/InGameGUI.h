@@ -60,6 +60,8 @@ public:
     ObjectRef store_controller;   // tag "store_item_controller"
     ObjectRef ai_manager_script;  // the opponent's turn manager, tag "AI_Manager"
     ObjectRef ads_obj;
+    // The loading screen the ways out of the mission go through.
+    ObjectRef loading_screen;
 
     int total_round = 0;
     int playerRoundScore = 0;

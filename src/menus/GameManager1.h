@@ -12,6 +12,10 @@ class GameManager1 : public Behaviour {
 public:
     // True: sound effects and voice cues are muted.
     static inline bool isSoundMute = false;
+    // True: the music is muted ("Music" = "yes").
+    static inline bool isMusicMute = false;
+    // True: the next time the menu starts it opens the level selection directly.
+    static inline bool make_weapon_selection = false;
 
     void awake() override;
 };

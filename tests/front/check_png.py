@@ -4,8 +4,8 @@ Adler-32) of the expected size that shows a scene rather than one flat colour, a
 sky above and ground below (sky-ground), black in every corner, as the scope's mask makes it
 (black-corners), the 3D view reaching every corner, none of them black (view-corners), the
 colours of an island (island-colours: enough sky, sea, sand and grass), soldiers' health bars in
-view (health-bars), or image data stored in
-less than half its raw size (compressed)."""
+view (health-bars), image data stored in less than half its raw size (compressed), and colours
+that must show somewhere, each given as has:R,G,B (within 12 on each channel)."""
 
 import struct
 import sys
@@ -64,6 +64,20 @@ def unfilter(raw, width, height, channels):
     return rows
 
 
+def parse_colour(check):
+    try:
+        colour = tuple(int(v) for v in check[len("has:"):].split(","))
+    except ValueError:
+        colour = ()
+    if len(colour) != 3 or any(not 0 <= v <= 255 for v in colour):
+        fail(f"{check}: a colour is has:R,G,B with each from 0 to 255")
+    return colour
+
+
+def close(a, b):
+    return all(abs(x - y) <= 12 for x, y in zip(a, b))
+
+
 def colour_class(r, g, b):
     if b >= 180 and r >= 95 and b > r + 30:
         return "sky"
@@ -114,9 +128,10 @@ def check_health_bars(pixel, width, height):
 def main():
     checks = sys.argv[4:]
     known = ("sky-ground", "black-corners", "view-corners", "island-colours", "health-bars", "compressed")
-    if len(sys.argv) < 4 or any(c not in known for c in checks):
+    wanted = [parse_colour(c) for c in checks if c.startswith("has:")]
+    if len(sys.argv) < 4 or any(c not in known and not c.startswith("has:") for c in checks):
         fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [island-colours] "
-             "[health-bars] [compressed]")
+             "[health-bars] [compressed] [has:R,G,B ...]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -176,6 +191,9 @@ def main():
                     y = cy + dy if cy == 0 else cy - dy
                     if max(pixel(x, y)) > 24:
                         fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}, not black")
+    for colour in wanted:
+        if not any(close(pixel(x, y), colour) for y in range(0, height, 2) for x in range(0, width, 2)):
+            fail(f"no pixel of colour {colour}")
     print(f"check_png: {path} {width}x{height}, {len(colours)} colours, checks {checks or 'size and colours'}")
 
 

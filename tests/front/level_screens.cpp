@@ -1,4 +1,6 @@
-// Plays level 1 in the real window and saves four pictures of it: the start panel, the view
+// Opens the menu in the real window and saves two pictures of it: the main menu and the level
+// selection of a player who has won four levels (their stars, the next level marked, the rest
+// locked). Then it plays level 1 and saves four pictures of it: the start panel, the view
 // through the scope while aiming, the ride camera of a bullet-camera flight, and the hit marker
 // over the scored board's copy with its hole. The autoplay bot (at full skill, so its shots go
 // through the bullet camera) takes over once the start panel has been seen. Every frame steps a
@@ -6,7 +8,7 @@
 // instead and saves the open view over the island once the mission is under way, before the
 // scope goes up.
 //
-// Usage: level_screens DATA_DIR OUT_DIR                 (start.png, scope.png, bullet.png, hit.png)
+// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, levels.png, start.png, scope.png, bullet.png, hit.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "core/InGameGUI.h"
 #include "platform/engine/world.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/ui.h"
 #include "weapon/golden_effect_controller.h"
 
 namespace {
@@ -79,15 +82,22 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out_dir = argv[2];
     Options options;
-    options.level = island ? std::stoi(argv[4]) : 1;
+    // Level 1 starts once the menu's pictures are taken.
+    const int level = island ? std::stoi(argv[4]) : 1;
+    options.level = island ? level : 0;
     options.seed = 1;
     options.window.fixed_step = 1.0f / 30.0f;
     options.window.frames = frame_limit;
     SettingsStore store(SettingsStore::file_in(argv[1]));
+    store.set_int("language_selected", 1);
+    store.set_int("levels_unlocked", 5);
+    store.set_string("stars_value1", "03213" + std::string(96, '0'));
     GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
     World& world = session.world();
     AutoplayBot bot(1.0f, options.seed);
 
+    Shot menu(out_dir / "menu.png");
+    Shot levels(out_dir / "levels.png", 30);
     Shot start(out_dir / "start.png");
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
@@ -96,6 +106,11 @@ int main(int argc, char** argv) {
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
+        if (!island && menu.taken() && !levels.taken() && shown(world, "main_menu_panel")) {
+            if (Object* play = world.find("play_btn")) world.system<Ui>().press(*play);
+            if (Object* mission = world.find("mission_0")) world.system<Ui>().press(*mission);
+        }
+        if (levels.taken()) options.level = level;
         session.before_frame();
         if (start.taken() || island) bot.drive(world);
     };
@@ -106,7 +121,11 @@ int main(int argc, char** argv) {
             return open_view.check(in_level && mission_mode(world) == 0 && !shown(world, "zoom_panel") &&
                                    !golden_effect_controller::is_golden_bullet);
         }
-        std::string file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
+        const bool in_menu = world.scene_name() == "main_menu";
+        std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
+        if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
+        if (!file.empty()) return file;
+        file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
         if (file.empty()) {
             file = scope.check(in_level && mission_mode(world) == 0 && shown(world, "zoom_panel") &&
                                !golden_effect_controller::is_golden_bullet);
@@ -119,12 +138,14 @@ int main(int argc, char** argv) {
         return file;
     };
     hooks.finished = [&] {
-        return island ? open_view.taken() : start.taken() && scope.taken() && bullet.taken() && hit.taken();
+        return island ? open_view.taken()
+                      : levels.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken();
     };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
-                                                   : std::vector<const Shot*>{&start, &scope, &bullet, &hit};
+                                                   : std::vector<const Shot*>{&menu, &levels, &start, &scope,
+                                                                              &bullet, &hit};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {
             std::cerr << "level_screens: the run ended before every picture was taken\n";

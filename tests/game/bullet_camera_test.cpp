@@ -640,7 +640,7 @@ TEST_F(FlightInMission, AnAutomaticShotCutShortByARestartLeavesTheNextMissionsFi
     ASSERT_TRUE(guided_golden_shot::is_auto_shot);
     escape();
     ASSERT_TRUE(t.press("restart_btn"));
-    t.step(3);
+    ASSERT_TRUE(pass_loading_screen());
     ASSERT_EQ(gui().Mode, -1);
 
     start();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ads/fake_loading.h"
+#include "content/level_data.h"
 #include "content/main_menu_scene.h"
 #include "content/startup_scene.h"
 #include "platform/services/ad_mediation.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         t.world().set_service(&ads);
         register_startup_scene(t.world());
-        register_main_menu_scene(t.world());
+        register_main_menu_scene(t.world(), load_level_data(default_level_file()));
         t.world().load_scene_now("startup");
         bar = t.world().find("loading_bar")->get<Image>();
     }

@@ -161,7 +161,7 @@ TEST_F(HitFeedback, LeavingTheMissionTakesTheBoardsCopyAlongWithNoExplosionLater
     ASSERT_NE(hit_view(), nullptr);
     escape();
     ASSERT_TRUE(t.press("home_btn"));
-    t.step(2);
+    ASSERT_TRUE(pass_loading_screen());
     ASSERT_EQ(t.world().scene_name(), "main_menu");
     EXPECT_EQ(count(board_hit_view::template_name), 0);
     t.step_seconds(1.0f);
@@ -272,9 +272,9 @@ TEST_F(HitFeedback, RestartingOrLeavingDuringTheFlightStartsTheNextMissionWithIt
         ASSERT_TRUE(flying());
         escape();
         ASSERT_TRUE(t.press(way));
-        t.step(2);
+        ASSERT_TRUE(pass_loading_screen());
         if (t.world().scene_name() != "1") {
-            // Back from the menu as its level picker starts a mission.
+            // Back from the menu as its level selection starts a mission.
             mission_test::reset_mission_statics(1);
             t.world().load_scene_now("1");
             t.step(2);

@@ -43,6 +43,11 @@ void ShippedLevelOne::SetUp() {
     t.step(2);
 }
 
+bool ShippedLevelOne::pass_loading_screen() {
+    // The next scene's screen is there, hidden.
+    return t.step_until([&] { return t.world().find("loading_screen") == nullptr; }, 200);
+}
+
 MissionScene::MissionScene(int menu_level, int game_mode) : menu_level_(menu_level), game_mode_(game_mode) {
     reset_mission_statics(menu_level_);
     GameManager::waves_completed = false;

@@ -29,6 +29,9 @@ protected:
     void SetUp() override;
     // What a fixture adds to the statics and the fresh data before the scene loads.
     virtual void prepare() {}
+    // Steps while the loading screen a way out of the mission opened is up; true once the next
+    // scene is there.
+    bool pass_loading_screen();
 
     test::TestWorld t;
     AdMediation ads{t.store()};

@@ -106,7 +106,7 @@ TEST_F(MissionPlay, TheResultsLeadOnToTheSameLevelAgainOrToTheMenu) {
     EXPECT_FALSE(gui().reward_panel->active_self());
 
     ASSERT_TRUE(t.press("restart_btn"));
-    t.step(3);
+    ASSERT_TRUE(pass_loading_screen());
     EXPECT_EQ(t.world().scene_name(), "1");
     EXPECT_EQ(gui().Mode, -1) << "a fresh mission waits for its start tap";
     EXPECT_EQ(GameManager::level_no, 1);
@@ -116,7 +116,7 @@ TEST_F(MissionPlay, TheResultsLeadOnToTheSameLevelAgainOrToTheMenu) {
     t.step_seconds(95.0f);
     ASSERT_TRUE(gui().level_fail_panel->active_self());
     ASSERT_TRUE(t.press("home_btn"));
-    t.step(3);
+    ASSERT_TRUE(pass_loading_screen());
     EXPECT_EQ(t.world().scene_name(), "main_menu");
     EXPECT_EQ(t.world().time().scale, 1.0f);
 }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "content/level_data.h"
 #include "content/main_menu_scene.h"
 #include "content/startup_scene.h"
 #include "core/GameManager.h"
 #include "core/game_data.h"
 #include "core/preloadingscene.h"
-#include "menus/level_picker.h"
 #include "platform/input/device.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/ui/button.h"
@@ -27,7 +27,7 @@ protected:
         GameManager::level_no = 0;
         t.world().set_service(&ads);
         register_startup_scene(t.world());
-        register_main_menu_scene(t.world());
+        register_main_menu_scene(t.world(), load_level_data(default_level_file()));
     }
 
     void launch(bool development_build = false) {
@@ -95,13 +95,10 @@ TEST_F(Startup, RateQuestionStartsAnsweredWhenTheSceneAllowsTheDirectRatePrompt)
 
 TEST_F(Startup, TheMenuWritesItsFirstStartValuesOnceItHasStarted) {
     launch();
-    ASSERT_TRUE(reach_menu());
     EXPECT_FALSE(t.store().has_key("levels_unlocked"));
-    t.step();
+    ASSERT_TRUE(reach_menu());
     EXPECT_EQ(t.store().get_int("levels_unlocked"), 1);
     EXPECT_EQ(t.store().get_int("language_selected"), 1);
-    EXPECT_TRUE(t.named("level_1").get<Button>()->interactable);
-    EXPECT_FALSE(t.named("level_2").get<Button>()->interactable);
     EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
 }
 
@@ -155,29 +152,6 @@ TEST_F(Startup, TheConsentDialogPassesEitherAnswerToTheAdPackage) {
     }
 }
 
-TEST_F(Startup, TheLevelPickerStartsAnOpenLevelInMissionMode) {
-    t.world().scenes().add("1", 1, [](World&) {});
-    t.store().set_int("levels_unlocked", 3);
-    game_data::Instance(t.world()).set_gameMode(1);
-    launch();
-    ASSERT_TRUE(reach_menu());
-    t.step();
-
-    EXPECT_TRUE(t.named("level_3").get<Button>()->interactable);
-    EXPECT_FALSE(t.named("level_4").get<Button>()->interactable);
-    EXPECT_FALSE(t.press("level_4"));
-    t.named("level_picker").send_message("level_pressed", 4);
-    t.step();
-    EXPECT_EQ(GameManager::level_no, 0);
-    EXPECT_EQ(t.world().scene_name(), "main_menu");
-
-    EXPECT_TRUE(t.press("level_2"));
-    EXPECT_EQ(GameManager::level_no, 2);
-    EXPECT_EQ(game_data::Instance(t.world()).get_gameMode(), 0);
-    t.step();
-    EXPECT_EQ(t.world().scene_name(), "1");
-}
-
 // Records what the start-up asks of the release-date gate.
 class date_checker_recorder : public Behaviour {
     BC_BEHAVIOUR(date_checker_recorder, Behaviour)
@@ -228,7 +202,7 @@ TEST(StartupTestingMode, CoinsCountryOverrideAndDateCheckerFollowTheBuildAndScen
 TEST(StartupWithoutAds, TheGameStillReachesTheMenu) {
     TestWorld t;
     register_startup_scene(t.world());
-    register_main_menu_scene(t.world());
+    register_main_menu_scene(t.world(), load_level_data(default_level_file()));
     t.world().load_scene_now("startup");
     EXPECT_TRUE(t.logged("no ad mediation package"));
     EXPECT_EQ(t.store().get_int("UserConsent"), 0);

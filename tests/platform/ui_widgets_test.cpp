@@ -111,6 +111,50 @@ TEST(UiHitTest, FindsTheTopmostWidgetAtScreenPointsOfTwoScreenSizes) {
     }
 }
 
+TEST(UiHitTest, AnchoredWidgetsKeepToTheWindowsEdgesAtAnyShape) {
+    TestWorld tw;
+    tw.build([](World& w) {
+        const struct {
+            const char* name;
+            Vec2 anchor;
+        } corners[] = {{"top_left", {0, 0}}, {"top_right", {1, 0}}, {"bottom_left", {0, 1}}, {"centred", {0.5f, 0.5f}}};
+        for (const auto& c : corners) {
+            Image& corner = add_widget<Image>(w, c.name, {0, 0, 100, 100});
+            corner.anchor = c.anchor;
+            add_widget<Image>(w, (std::string(c.name) + "_child").c_str(), {10, 10, 20, 20}, &corner.object());
+        }
+        w.find("top_right")->get<Image>()->rect.x = 1180;
+        w.find("bottom_left")->get<Image>()->rect.y = 700;
+        w.find("centred")->get<Image>()->rect = {500, 300, 100, 100};
+    });
+    const struct {
+        int width, height;
+        Rect top_left, top_right, bottom_left, centred;  // in design units, worked out by hand
+    } screens[] = {
+        // 16:9: 0.9 pixels a unit, 64 pixels (71.1 units) spare on each side.
+        {1280, 720, {-71.111f, 0, 100, 100}, {1251.111f, 0, 100, 100}, {-71.111f, 700, 100, 100}, {500, 300, 100, 100}},
+        // Square: 0.78125 pixels a unit, 187.5 pixels (240 units) spare above and below.
+        {1000, 1000, {0, -240, 100, 100}, {1180, -240, 100, 100}, {0, 940, 100, 100}, {500, 300, 100, 100}},
+        {1280, 800, {0, 0, 100, 100}, {1180, 0, 100, 100}, {0, 700, 100, 100}, {500, 300, 100, 100}},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        set_screen(tw, s.width, s.height);
+        const auto expect_at = [&](const char* name, Vec2 at) {
+            const Rect r = tw.world().find(name)->get<Widget>()->world_rect();
+            EXPECT_NEAR(r.x, at.x, 1e-3f) << name;
+            EXPECT_NEAR(r.y, at.y, 1e-3f) << name;
+        };
+        expect_at("top_left", s.top_left.position());
+        expect_at("top_right", s.top_right.position());
+        expect_at("bottom_left", s.bottom_left.position());
+        expect_at("centred", s.centred.position());
+        expect_at("top_right_child", s.top_right.position() + Vec2(10, 10));
+        // The window's own corner pixel reaches the corner widget.
+        EXPECT_EQ(name_at(tw, {1.0f, static_cast<float>(s.height) - 1.0f}), "top_left");
+    }
+}
+
 TEST(UiHitTest, SkipsInactiveDisabledAndSeeThroughWidgets) {
     TestWorld tw;
     set_screen(tw, 1280, 800);

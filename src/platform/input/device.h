@@ -24,6 +24,8 @@ public:
     std::string package_id = "com.brindlecrest.sniper";
     bool keep_awake = false;
     Orientation orientation = Orientation::LandscapeLeft;
+    // The game asked to quit; the program ends the run after this frame.
+    bool quit_requested = false;
 
     Vec2 screen_size() const { return {static_cast<float>(screen_width), static_cast<float>(screen_height)}; }
     bool network_reachable() const { return reachability != Reachability::NotReachable; }

@@ -44,6 +44,9 @@ public:
 
     // Screen pixels per design unit.
     float scale() const;
+    // Design units between the design space and the window's left and top edges, on a window
+    // of another shape than the design space.
+    Vec2 spare_design_margin() const { return margin() / scale(); }
     // Screen points are pixels with the origin at the bottom-left and y up, as touches are.
     Vec2 to_design(Vec2 screen_px) const;
     Vec2 to_screen(Vec2 design_point) const;

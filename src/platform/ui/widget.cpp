@@ -20,7 +20,10 @@ Object* Widget::parent_widget_object() const {
 
 Rect Widget::world_rect() const {
     Object* parent = parent_widget_object();
-    if (!parent) return rect;
+    if (!parent) {
+        const Ui* ui = world().find_system<Ui>();
+        return ui ? rect.moved((anchor - Vec2(0.5f)) * 2.0f * ui->spare_design_margin()) : rect;
+    }
     Vec2 origin = parent->get<Widget>()->world_rect().position();
     for (const Widget* w : parent->get_all<Widget>()) origin += w->child_offset();
     return rect.moved(origin);

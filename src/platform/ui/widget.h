@@ -31,6 +31,11 @@ public:
     bool raycast_target = true;
     // Whether it reacts to the taps that land on it.
     bool interactable = true;
+    // Where a widget outside any other widget is pinned when the window is wider or taller than
+    // the design space: 0 holds it to the left (top) edge of the window, 1 to the right
+    // (bottom) edge, 0.5 keeps it where the centred design space puts it. Widgets inside
+    // another move with it.
+    Vec2 anchor{0.5f, 0.5f};
 
     Rect world_rect() const;
     bool visible() const { return is_active_and_enabled(); }
