@@ -9,6 +9,7 @@
 #include "content/loading_screen.h"
 #include "content/music_synth.h"
 #include "content/sound_synth.h"
+#include "content/weapon_panel.h"
 #include "content/widget_builders.h"
 #include "core/loading_text.h"
 #include "core/show_values.h"
@@ -26,6 +27,7 @@
 #include "menus/sprite_switch.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/scroll_view.h"
+#include "weapon/weapon_selection.h"
 
 namespace bc {
 
@@ -234,13 +236,15 @@ void make_level_panel(MenuParts& m, int levels_shipped) {
     m.menu.level_selection_panel = panel.ref();
 }
 
-// Filled with the rifles by the weapon shop; here the way on to the shop and back.
+// The rifles turn in front of the menu camera, so the panel itself is see-through.
 void make_weapon_panel(MenuParts& m) {
-    Object& panel = make_panel(m.world, "Weapon_Selection", {40, 150, 1200, 560}, m.canvas);
-    add_label(m.world, "weapons_title", {0, 16, 1200, 70}, &panel, "Your rifle", 44);
-    add_button(m.world, "weapons_back_btn", {40, 460, 200, 76}, &panel, "Back", m.controller,
-               "back_of_weapon_selection_pressed");
-    add_button(m.world, "weapons_next_btn", {960, 460, 200, 76}, &panel, "Next", m.controller, "open_store_panel_play");
+    Object& panel = make_panel(m.world, "Weapon_Selection", {40, 150, 1200, 560}, m.canvas, palette::clear);
+    add_label(m.world, "weapons_title", {0, 0, 1200, 70}, &panel, "Your rifle", 44);
+    weapon_selection& selection = fill_weapon_panel(m.world, panel);
+    selection.main_menu_panel = m.menu.main_menu_panel;
+    selection.level_sel_panel = m.menu.level_selection_panel;
+    add_button(m.world, "weapons_back_btn", {40, 460, 200, 76}, &panel, "Back", panel, "back_pressed");
+    add_button(m.world, "weapons_next_btn", {960, 460, 200, 76}, &panel, "Next", panel, "next_pressed");
     m.menu.Weapon_Selection = panel.ref();
 }
 
@@ -260,6 +264,7 @@ void make_shop_panels(MenuParts& m, Object& loading) {
     add_label(m.world, "caption", {0, 0, 200, 76}, &go.object(), "Play", 30);
     go.on_click = [&world = m.world, screen = loading.ref()] { loading_text::show_and_load(world, screen, "1"); };
     m.menu.store_panel_play = play.panel.ref();
+    if (Object* weapons = m.menu.Weapon_Selection.get()) weapons->get<weapon_selection>()->store_panel = play.panel.ref();
     m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).panel.ref();
 }
 
