@@ -60,7 +60,7 @@ std::vector<ObjectRef> add_pips(World& world, Object& row, float x, float y) {
 
 void add_upgrade_row(World& world, Object& owned_view, int rifle, int row_no, Object& notice) {
     const UpgradeKind& kind = upgrade_kinds[static_cast<std::size_t>(row_no)];
-    const std::string name = std::string(kind.name) + "_row";
+    const std::string name = std::string(kind.name) + "_row_" + std::to_string(rifle);
     Image& row = add_widget<Image>(world, name, {260, rows_top + row_height * static_cast<float>(row_no), 680, 56},
                                    &owned_view, palette::panel);
     add_label(world, "caption", {16, 0, 220, 56}, &row.object(), kind.caption, 30, TextAnchor::MiddleLeft);
