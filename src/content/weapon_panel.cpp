@@ -39,10 +39,13 @@ struct UpgradeKind {
 };
 constexpr std::array<UpgradeKind, 3> upgrade_kinds{{{"clipsize", "Magazine"}, {"damage", "Stability"}, {"zoom", "Zoom"}}};
 
-constexpr float row_height = 60.0f;
-constexpr float rows_top = 250.0f;
-// The model in front of the menu camera: far enough to fit whole, a little below the middle.
-const Vec3 showcase_spot{0.0f, -0.02f, 1.7f};
+constexpr float row_height = 56.0f;
+constexpr float rows_top = 270.0f;
+// The model in front of the menu camera, near enough to fill the gap between the rifle's name
+// and the upgrade rows.
+const Vec3 showcase_spot{0.0f, 0.1f, 1.6f};
+// How far along the bore the middle of a rifle model lies, from the butt at -0.47 to the muzzle.
+constexpr float showcase_middle = 0.15f;
 
 // Three pips, entry 0 unused, as the upgrade rows light them.
 std::vector<ObjectRef> add_pips(World& world, Object& row, float x, float y) {
@@ -61,19 +64,19 @@ std::vector<ObjectRef> add_pips(World& world, Object& row, float x, float y) {
 void add_upgrade_row(World& world, Object& owned_view, int rifle, int row_no, Object& notice) {
     const UpgradeKind& kind = upgrade_kinds[static_cast<std::size_t>(row_no)];
     const std::string name = std::string(kind.name) + "_row_" + std::to_string(rifle);
-    Image& row = add_widget<Image>(world, name, {260, rows_top + row_height * static_cast<float>(row_no), 680, 56},
+    Image& row = add_widget<Image>(world, name, {260, rows_top + row_height * static_cast<float>(row_no), 680, row_height - 4},
                                    &owned_view, palette::panel);
-    add_label(world, "caption", {16, 0, 220, 56}, &row.object(), kind.caption, 30, TextAnchor::MiddleLeft);
+    add_label(world, "caption", {16, 0, 220, 52}, &row.object(), kind.caption, 30, TextAnchor::MiddleLeft);
     inventory& levels = row.object().add<inventory>();
     levels.inventory_name = kind.name;
     levels.weapon_number = rifle;
     levels.upgrade_prices = upgrade_prices[static_cast<std::size_t>(rifle - 1)];
-    levels.blips = add_pips(world, row.object(), 250, 15);
+    levels.blips = add_pips(world, row.object(), 250, 13);
     Button& upgrade = add_button(world, std::string(kind.name) + "_upgrade_btn_" + std::to_string(rifle),
-                                 {420, 4, 250, 48}, &row.object(), "", row.object(), "upgrade_pressed");
-    add_label(world, "upgrade_caption", {10, 0, 120, 48}, &upgrade.object(), "Upgrade", 24, TextAnchor::MiddleLeft);
+                                 {420, 4, 250, 44}, &row.object(), "", row.object(), "upgrade_pressed");
+    add_label(world, "upgrade_caption", {10, 0, 120, 44}, &upgrade.object(), "Upgrade", 24, TextAnchor::MiddleLeft);
     levels.upgrade_price_text =
-        add_label(world, "price", {130, 0, 110, 48}, &upgrade.object(), "", 26, TextAnchor::MiddleRight).ref<Text>();
+        add_label(world, "price", {130, 0, 110, 44}, &upgrade.object(), "", 26, TextAnchor::MiddleRight).ref<Text>();
     levels.upgrade_btn = upgrade.object().ref();
     levels.not_enough_coinobj = notice.ref();
 }
@@ -100,13 +103,16 @@ Object& add_locked_view(World& world, Object& view, int rifle, weapon_selection&
 
 // The model on show while rifle `rifle`'s view is: a child of the menu camera, turning.
 Object& add_showcase(World& world, Object& eye, int rifle) {
-    Object& model = world.create(std::string(rifle_name(rifle)) + "_showcase", &eye);
-    model.transform().set_local_position(showcase_spot);
-    model.transform().set_local_euler_angles({0.0f, 90.0f, 0.0f});
+    Object& stand = world.create(std::string(rifle_name(rifle)) + "_showcase", &eye);
+    stand.transform().set_local_position(showcase_spot);
+    stand.transform().set_local_euler_angles({0.0f, 90.0f, 0.0f});
+    stand.add<turntable>();
+    // The model's origin is at its bore behind the receiver; set back so it turns about its middle.
+    Object& model = world.create("model", &stand);
+    model.transform().set_local_position({0.0f, 0.0f, -showcase_middle});
     model.add<Renderer>().mesh = rifle_mesh(rifle);
-    model.add<turntable>();
-    model.set_active(false);
-    return model;
+    stand.set_active(false);
+    return stand;
 }
 
 void add_rifle_view(World& world, Object& panel, Object& eye, int rifle, weapon_selection& selection, Object& notice) {
