@@ -318,10 +318,19 @@ TEST(WeaponLevelsInTheMission, TheMagazineSwayAndScopeFollowTheStoredLevels) {
     }
 }
 
-// A damaged file may hold any level; the rifle still holds a round, or it could never fire.
-TEST(WeaponLevelsInTheMission, AMagazineLevelBelowOneStillHoldsOneRound) {
-    MissionWithLevels m(-4, 1, 1);
-    EXPECT_EQ(m.rifle().clip_size_bullets, 1);
+// A damaged file may hold any level: the rifle still holds a round, or it could never fire, and
+// the sway stays within what the levels give.
+TEST(WeaponLevelsInTheMission, LevelsOutOfRangeStillGiveAPlayableRifle) {
+    const struct {
+        int clip_size, stability;
+        float sway_across;
+    } cases[] = {{-4, 99, 0.0f}, {0, -7, 0.4375f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clip_size) + "/" + std::to_string(c.stability));
+        MissionWithLevels m(c.clip_size, c.stability, 1);
+        EXPECT_EQ(m.rifle().clip_size_bullets, 1);
+        EXPECT_NEAR(m.t.world().find_with_tag("Player")->get<MouseLook>()->noiseX, c.sway_across, 1e-5f);
+    }
 }
 
 TEST(MagazineDisplay, ShowsTheRoundsLeftAndPlaysTheSpentCaseAfterEveryShot) {
