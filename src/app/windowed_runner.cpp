@@ -186,7 +186,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         wait_for_next_frame(pacer, frame_start);
         const Clock::time_point next_start = Clock::now();
         const double seconds = seconds_between(frame_start, next_start);
-        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f);
+        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f, drew_view ? renderer.triangles() : 0);
         step = static_cast<float>(seconds);
         frame_start = next_start;
         if (hooks.finished && hooks.finished()) break;
