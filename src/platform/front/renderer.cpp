@@ -148,6 +148,13 @@ float Renderer::bind_target(const ViewArea& area) {
     return 1.0f;
 }
 
+void Renderer::prepare(World& world) {
+    meshes_.collect();
+    for (const auto& object : world.objects()) {
+        for (const bc::Renderer* r : object->get_all<bc::Renderer>()) meshes_.get(r->mesh, world.log());
+    }
+}
+
 bool Renderer::draw(World& world, const ViewArea& area) {
     meshes_.collect();
     triangles_ = 0;

@@ -41,6 +41,9 @@ public:
 
     // True when a camera drew into the view.
     bool draw(World& world, const ViewArea& area);
+    // Makes and uploads the meshes of every renderer in the world, shown or not, so the first
+    // frames of a scene do not stall on them.
+    void prepare(World& world);
     // The triangles the last draw() sent, over all its cameras; meshes out of a camera's view
     // are left out.
     std::size_t triangles() const { return triangles_; }
