@@ -23,8 +23,8 @@ constexpr float board_thickness = 0.05f;
 // The rings sit this far in front of the backing, enough to never flicker through it at the
 // longest range.
 constexpr float face_lift = 0.006f;
-// Enough sides that the outer ring still looks round when the scope fills the view with it.
-constexpr int ring_segments = 40;
+// Enough sides that the outer ring still looks round when the bullet camera flies up to it.
+constexpr int ring_segments = 64;
 constexpr float leg_width = 0.06f;
 constexpr Vec4 backing_colour{0.80f, 0.74f, 0.60f, 1.0f};
 constexpr Vec4 wood_colour{0.45f, 0.31f, 0.18f, 1.0f};
