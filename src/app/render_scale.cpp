@@ -47,7 +47,7 @@ void RenderScale::add(double busy_seconds) {
 
 void RenderScale::restart() {
     frames_.clear();
-    skip_ = 0;
+    skip_ = rule_.settle;
 }
 
 void RenderScale::change_to(float scale) {

@@ -92,13 +92,18 @@ TEST(RenderScaleTest, ARestartDropsTheFramesOfTheSceneBefore) {
     EXPECT_EQ(scale.scale(), 1.0f);
 }
 
-TEST(RenderScaleTest, FramesRightAfterAChangeAreNotJudged) {
+TEST(RenderScaleTest, FramesRightAfterAChangeOrASceneSwitchAreNotJudged) {
     RenderScale::Rule settling = rule();
     settling.settle = 4;
     RenderScale scale(settling);
     run_window(scale, budget * 1.0);
     ASSERT_EQ(scale.scale(), 0.875f);
     // The settling frames are slow (new buffers) but the window after them is fine.
+    for (std::size_t i = 0; i < settling.settle; ++i) scale.add(budget * 10);
+    run_window(scale, budget * 0.8);
+    EXPECT_EQ(scale.scale(), 0.875f);
+    // So are the first frames of a new scene.
+    scale.restart();
     for (std::size_t i = 0; i < settling.settle; ++i) scale.add(budget * 10);
     run_window(scale, budget * 0.8);
     EXPECT_EQ(scale.scale(), 0.875f);
