@@ -21,7 +21,7 @@ FramePacer::Clock::time_point FramePacer::due_time(Clock::time_point frame_start
 
 FramePacer::Clock::time_point FramePacer::wake_time(Clock::time_point frame_start) const {
     if (!capped()) return frame_start;
-    return due_time(frame_start) - std::min(late_ + 2 * spread_, max_lead);
+    return due_time(frame_start) - std::min(late_ + 4 * spread_, max_lead);
 }
 
 void FramePacer::woke(Clock::time_point asked, Clock::time_point actual) {

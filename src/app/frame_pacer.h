@@ -8,8 +8,8 @@ namespace bc {
 // one when one period has passed since it started (its due time), and a frame that ran long
 // hands over at once, with no burst of short frames to catch up. A sleep wakes late by a
 // varying amount, so the thread sleeps until a little before the due time (by how late it
-// usually wakes plus twice the usual spread of that) and waits out the rest awake: the frames
-// keep the rate and hardly ever run past their period.
+// usually wakes plus four times the usual spread of that) and waits out the rest awake: the
+// frames keep the rate and hardly ever run past their period.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
