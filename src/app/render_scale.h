@@ -7,7 +7,7 @@ namespace bc {
 
 // Picks the share of the window's resolution that the 3D view is drawn at from how long frames
 // take to make, as mobile games do. It looks at frames in windows of a few dozen: a window
-// whose slow frames (the 95th percentile) run over the budget steps the scale down, as far as
+// whose slow frames (the 80th percentile) run over the budget steps the scale down, as far as
 // the pixels' cost says they would have room, one step at least; one whose slow frames would
 // still have room at the next scale up steps it up one step. Both guesses count the pixels as
 // the whole cost, so they err long. The two tests leave a gap between them, so the scale

@@ -51,10 +51,11 @@ TEST(RenderScaleTest, LongFramesStepItDownAsFarAsThePixelsCostAndNoFurtherThanTh
 
 TEST(RenderScaleTest, AFewSlowFramesInAWindowAreNotEnough) {
     RenderScale scale(rule());
-    // One frame in twenty over the budget is the 95th percentile's share: it stays.
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i == 7 ? budget * 3 : budget * 0.7);
+    // Four frames in twenty over the budget, however long, are short of the 80th percentile's
+    // share: it stays. A fifth of them is enough.
+    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i % 5 == 2 ? budget * 3 : budget * 0.7);
     EXPECT_EQ(scale.scale(), 1.0f);
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i < 2 ? budget * 1.1 : budget * 0.7);
+    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i % 4 == 0 ? budget * 1.1 : budget * 0.7);
     EXPECT_EQ(scale.scale(), 0.75f);
 }
 
