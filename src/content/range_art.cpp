@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -151,7 +152,8 @@ struct Detail {
 };
 
 // Grid lines from `from` to `to`, `coarse` apart but as fine as a stretch of detail asks
-// wherever a cell would reach into it; never more than `most` cells.
+// wherever a cell would reach into it; cells of at least 1/`most` of the length, so about
+// `most` of them at the very most.
 std::vector<float> grid_lines(float from, float to, float coarse, std::initializer_list<Detail> details, int most) {
     const float least = (to - from) / static_cast<float>(most);
     std::vector<float> lines{from};
