@@ -117,12 +117,22 @@ double display_rate(const front::Window& window) {
     return rate > 0 ? rate : unknown_display_rate;
 }
 
-// Sleeps until the pacer lets the next frame start.
+// Makes what the scene will draw before its first frame: every mesh and picture, shown or not.
+void prepare(World& world, front::Renderer& renderer, front::ImGuiDraw& interface) {
+    renderer.prepare(world);
+    interface.prepare(world);
+}
+
+// Sleeps until shortly before the pacer lets the next frame start, and waits out the rest
+// awake: a fraction of a millisecond, which a sleep could not promise to keep.
 void wait_for_next_frame(FramePacer& pacer, Clock::time_point frame_start) {
     const Clock::time_point wake = pacer.wake_time(frame_start);
-    if (wake <= Clock::now()) return;
-    std::this_thread::sleep_until(wake);
-    pacer.woke(wake, Clock::now());
+    if (wake > Clock::now()) {
+        std::this_thread::sleep_until(wake);
+        pacer.woke(wake, Clock::now());
+    }
+    const Clock::time_point due = pacer.due_time(frame_start);
+    while (Clock::now() < due) std::this_thread::yield();
 }
 
 int play(World& world, const WindowOptions& options, std::ostream& err, const FrameHooks& hooks) {
@@ -147,6 +157,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
     const DrawingHookup drawing_hookup(world, window, renderer, interface, scale, drew_view);
     tell_device(device, window);
     if (hooks.start) hooks.start();
+    prepare(world, renderer, interface);
 
     FrameStats stats;
     int status = 0;
@@ -162,6 +173,9 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         const float drawn_scale = scale;
         drew_view = false;
         world.step(options.fixed_step > 0.0f ? options.fixed_step : step);
+        // A new scene's meshes and pictures are made in the frame that switched to it, which
+        // counts as the scene it showed, so the new scene's frames start at their own pace.
+        if (world.scene_name() != scene) prepare(world, renderer, interface);
         if (hooks.after_step) hooks.after_step();
         audio.update(media);
         if (frame == options.frames && !options.screenshot.empty()) {
@@ -186,7 +200,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         wait_for_next_frame(pacer, frame_start);
         const Clock::time_point next_start = Clock::now();
         const double seconds = seconds_between(frame_start, next_start);
-        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f);
+        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f, drew_view ? renderer.triangles() : 0);
         step = static_cast<float>(seconds);
         frame_start = next_start;
         if (hooks.finished && hooks.finished()) break;
