@@ -59,6 +59,13 @@ btScalar kept_after(float drag, float dt) { return std::max(0.0f, 1.0f - drag * 
 
 }  // namespace
 
+void PhysicsScene::DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
+    }
+}
+
 PhysicsScene::PhysicsScene(World& world) : world_(world) {
     dynamics_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders only move when game code moves them; their boxes are updated then.

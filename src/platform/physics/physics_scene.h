@@ -80,6 +80,16 @@ public:
     static Collider* collider_of(const btCollisionObject& object, int child);
 
 private:
+    // Bullet's world, but one that brings boxes up to date only for the dynamic bodies that
+    // Bullet itself moves. Every other object moves only when the sync moves it, and the sync
+    // updates its box then; Bullet's own pass would redo each kinematic object's box every
+    // step, and an idle one would be taken out of the broadphase's settled tree and put back.
+    class DynamicsWorld : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override;
+    };
+
     // standalone: a collision object of its own; member: a child of its body's compound;
     // left_out: a mesh under a dynamic body, which cannot move with it; parked: no shape.
     enum class Role { parked, standalone, member, left_out };
@@ -170,7 +180,7 @@ private:
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     // The colliders' entries live in blocks of their own, away from Bullet's objects, so that
     // a query walks Bullet's objects about as closely packed as in a world of Bullet's own.
     std::vector<std::unique_ptr<ColliderEntry[]>> entry_blocks_;
