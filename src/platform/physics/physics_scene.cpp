@@ -516,7 +516,8 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
     // A kinematic body's velocity is its move since the last step: a teleport has none.
     if (teleport) b.rigid->setInterpolationWorldTransform(pose);
     if (!b.kinematic) b.rigid->activate(true);
-    update_box(*b.rigid);
+    // Nothing meets a shapeless body, not even a query: its box is never looked at.
+    if (b.rigid->getBroadphaseHandle()->m_collisionFilterGroup != shapeless_group) update_box(*b.rigid);
     b.stamp.capture(object);
 }
 
