@@ -639,12 +639,18 @@ void PhysicsScene::take_from_world(btRigidBody& rigid) {
     dynamics_.removeRigidBody(&rigid);
 }
 
+// Each object keeps its place in its group's list in Bullet's spare user index, so that one
+// leaving a group of thousands (a scene's scenery going) costs no search.
 void PhysicsScene::count_group(btCollisionObject& object, int group, bool added) {
     std::vector<btCollisionObject*>& members = group_members_[bit_of(group)];
     if (added) {
+        object.setUserIndex3(static_cast<int>(members.size()));
         members.push_back(&object);
     } else {
-        std::erase(members, &object);
+        const auto place = static_cast<std::size_t>(object.getUserIndex3());
+        members[place] = members.back();
+        members[place]->setUserIndex3(static_cast<int>(place));
+        members.pop_back();
     }
     present_groups_ = members.empty() ? present_groups_ & ~group : present_groups_ | group;
 }
