@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace bc {
@@ -238,6 +242,44 @@ TEST_F(MenuLinks, SharingCopiesTheMessageAndSaysSoUntilTheNoticeTimesOut) {
     opener.clipboard = [](const std::string&) { return false; };
     ASSERT_TRUE(t.press("share_btn"));
     EXPECT_EQ(t.named("share_notice").get<Text>()->text, "The message could not be copied");
+}
+
+}  // namespace
+}  // namespace bc
+
+namespace bc {
+namespace {
+
+TEST(StoreLinksFile, ABadFileIsRefusedNamingTheField) {
+    test::TempDir dir;
+    std::ifstream shipped_file(default_store_links_file());
+    const std::string good{std::istreambuf_iterator<char>(shipped_file), std::istreambuf_iterator<char>()};
+    const struct {
+        const char* what;
+        std::string from, to;
+        const char* error;
+    } cases[] = {
+        {"not JSON", "{", "[", "store_links.json: not valid JSON"},
+        {"missing", "\"privacy_page\"", "\"privacy\"", "unknown field \"privacy\""},
+        {"wrong type", "\"ios_rate_app\": \"1634570021\"", "\"ios_rate_app\": 1634570021", "\"ios_rate_app\" must be text"},
+        {"unknown store", "\"plate_form\": \"android\"", "\"plate_form\": \"ios\"", "\"plate_form\" must be \"android\" or \"amazon\""},
+        {"schemes", "[\"market\", \"amzn\", \"itms-apps\"]", "\"market\"", "\"store_schemes\" must be a list"},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        text.replace(at, c.from.size(), c.to);
+        const std::filesystem::path file = dir.path() / "store_links.json";
+        std::ofstream(file) << text;
+        try {
+            load_store_links(file);
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const StoreLinksError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(load_store_links(dir.path() / "none.json"), StoreLinksError);
 }
 
 }  // namespace
