@@ -90,9 +90,11 @@ void Language_Changer_Manager::on_destroy() {
     objCreated = false;
 }
 
+// Players the menu never asks (in Pakistan) have no stored choice; they get the first-run choice,
+// not the file that happens to come first.
 int Language_Changer_Manager::stored_language() {
     return world().require_service<SettingsStore>("Language_Changer_Manager needs the settings store")
-        .get_int("language_selected", 0);
+        .get_int("language_selected", first_run_language);
 }
 
 // Only the chosen file is read; a file that cannot be used leaves the table empty, so every

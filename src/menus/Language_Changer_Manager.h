@@ -27,6 +27,8 @@ class Language_Changer_Manager : public Behaviour {
 public:
     // The language whose texts are shaped and ordered right to left.
     static constexpr int arabic_language = 5;
+    // English, the first-run choice: also the language of a player who was never asked.
+    static constexpr int first_run_language = 1;
 
     // The language files, in language-number order.
     std::vector<std::filesystem::path> languageFiles;

@@ -78,6 +78,13 @@ TEST_F(Languages, TheStoredLanguageNumberChoosesTheFileAtThatPosition) {
     }
 }
 
+TEST_F(Languages, APlayerWhoWasNeverAskedGetsTheFirstRunChoice) {
+    write_six();
+    open();
+    EXPECT_EQ(manager().Current_Language_Number, 1);
+    EXPECT_EQ(shown_label(), "play-1");
+}
+
 TEST_F(Languages, AKeyTheFileLacksKeepsTheLabelsTextOrSaysUndefinedInADevelopmentBuild) {
     write_six();
     t.store().set_int("language_selected", 2);
