@@ -29,6 +29,9 @@ private:
 
     double notice_until_ = -1.0;
 };
-BC_MESSAGES(Share, BC_HANDLER(Share, share_game))
+// "CallShare" reaches the overload with the fixed message.
+BC_MESSAGES(Share, BC_HANDLER(Share, share_game),
+            ::bc::Handler{::bc::Msg("CallShare"),
+                          &::bc::detail::thunk<static_cast<void (Share::*)()>(&Share::CallShare)>})
 
 }  // namespace bc

@@ -242,6 +242,11 @@ TEST_F(MenuLinks, SharingCopiesTheMessageAndSaysSoUntilTheNoticeTimesOut) {
     opener.clipboard = [](const std::string&) { return false; };
     ASSERT_TRUE(t.press("share_btn"));
     EXPECT_EQ(t.named("share_notice").get<Text>()->text, "The message could not be copied");
+
+    // The mission's panels share by the message.
+    opener.clipboard = nullptr;
+    t.world().send_message(t.named("share"), "CallShare"_msg, {}, true);
+    EXPECT_TRUE(t.logged("share: Brindlecrest | Real awesome game | Try this game as a challenge"));
 }
 
 }  // namespace
