@@ -309,7 +309,7 @@ void make_shop_panels(MenuParts& m, Object& loading) {
     m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).panel.ref();
 }
 
-// A button a language: the choice is stored and loaded first, then the menu goes back to its
+// One button for each language: the choice is stored and loaded first, then the menu goes back to its
 // main panel, whose labels show the new language as they are shown again.
 void make_language_panel(MenuParts& m, Object& manager) {
     Object& panel = make_panel(m.world, "languages_panel", {340, 180, 600, 460}, m.canvas);
