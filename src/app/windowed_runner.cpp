@@ -20,6 +20,7 @@
 #include "platform/input/device.h"
 #include "platform/input/input.h"
 #include "platform/media/media.h"
+#include "platform/services/link_service.h"
 #include "platform/ui/ui.h"
 
 namespace bc {
@@ -46,6 +47,27 @@ public:
 
 private:
     Media& media_;
+};
+
+// With a window the desktop opens links and its clipboard is the share sheet, for as long as
+// the window (and SDL with it) is up.
+class DesktopLinksHookup {
+public:
+    explicit DesktopLinksHookup(World& world) : links_(world.service<LinkService>()) {
+        if (!links_) return;
+        links_->launcher = &LinkService::spawn;
+        links_->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    }
+    ~DesktopLinksHookup() {
+        if (!links_) return;
+        links_->launcher = nullptr;
+        links_->clipboard = nullptr;
+    }
+    DesktopLinksHookup(const DesktopLinksHookup&) = delete;
+    DesktopLinksHookup& operator=(const DesktopLinksHookup&) = delete;
+
+private:
+    LinkService* links_;
 };
 
 // The world's turn to draw: the 3D view and the widgets at the frame's drawing, the Gui once
@@ -155,6 +177,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
     float scale = options.render_scale > 0.0f ? options.render_scale : 1.0f;
     bool drew_view = false;
     const DrawingHookup drawing_hookup(world, window, renderer, interface, scale, drew_view);
+    const DesktopLinksHookup links_hookup(world);
     tell_device(device, window);
     if (hooks.start) hooks.start();
     prepare(world, renderer, interface);
