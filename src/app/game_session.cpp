@@ -27,10 +27,11 @@ std::string system_reason() { return errno != 0 ? std::string(": ") + std::strer
 }  // namespace
 
 GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err)
-    : options_(options), store_(store), err_(err), world_(options.seed), ads_(store) {
+    : options_(options), store_(store), err_(err), world_(options.seed), ads_(store), links_(world_.log()) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
+    world_.set_service(&links_);
     world_.system<Device>().development_build = options.dev_build;
     register_game_content(world_, levels);
     if (!options_.script.empty()) script_ = ScriptPlayer::load(options_.script);

@@ -5,6 +5,7 @@
 
 #include "core/game_data.h"
 #include "core/show_values.h"
+#include "menus/links.h"
 #include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/text.h"
@@ -111,6 +112,11 @@ void weapon_selection::back_pressed() {
     object().set_active(false);
     const bool battle = game_data::Instance(world()).get_gameMode() == 1;
     set_shown(battle ? main_menu_panel : level_sel_panel, true);
+    click();
+}
+
+void weapon_selection::rate_us_pressed() {
+    links::open(world(), links::rate_us_link);
     click();
 }
 

@@ -31,6 +31,8 @@ public:
     void buy_weapon(Object* price_label);
     void next_pressed();
     void back_pressed();
+    // Opens the game's page in the store to rate it.
+    void rate_us_pressed();
     void show_total_coins();
 
     void on_enable() override;
@@ -45,6 +47,7 @@ private:
 BC_MESSAGES(weapon_selection, BC_HANDLER(weapon_selection, next_weapon_btn_click),
             BC_HANDLER(weapon_selection, prev_weapon_btn_click), BC_HANDLER(weapon_selection, buy_weapon),
             BC_HANDLER(weapon_selection, next_pressed), BC_HANDLER(weapon_selection, back_pressed),
+            BC_HANDLER(weapon_selection, rate_us_pressed),
             BC_HANDLER(weapon_selection, show_total_coins))
 
 }  // namespace bc

@@ -11,9 +11,11 @@
 #include "core/game_data.h"
 #include "menus/GameManager1.h"
 #include "menus/main_menu_1.h"
+#include "menus/links.h"
 #include "menus/menu_keys.h"
 #include "mission_fixture.h"
 #include "platform/services/ad_mediation.h"
+#include "platform/services/link_service.h"
 #include "platform/ui/text.h"
 #include "support/test_world.h"
 #include "weapon/Gun.h"
@@ -35,6 +37,7 @@ public:
         main_menu_1::mission_no = 0;
         GameManager::level_no = 0;
         GameManager1::make_weapon_selection = false;
+        t.world().set_service(&opener);
         t.store().set_int("language_selected", 1);
         t.store().set_int("total_coins", coins);
         LevelData levels;
@@ -78,6 +81,7 @@ public:
     }
 
     TestWorld t;
+    LinkService opener{t.world().log()};
 };
 
 TEST(WeaponPanel, AFreshInstallOwnsRifleOneAtLevelOneAndShowsItTurning) {
@@ -219,6 +223,14 @@ TEST(WeaponPanel, BackAndEscapeLeadToTheLevelsOrInBattleToTheMainMenu) {
     }
 }
 
+TEST(WeaponPanel, TheRateButtonOpensTheGamesStorePage) {
+    WeaponMenu m(10);
+    ASSERT_FALSE(links::rate_us_link.empty());
+    ASSERT_TRUE(m.t.press("weapons_rate_btn"));
+    EXPECT_TRUE(m.t.logged("open link: " + links::rate_us_link));
+    EXPECT_TRUE(m.shown("Weapon_Selection"));
+}
+
 TEST(WeaponPanel, TheKeysReachTheBrowseBuyAndUpgradeButtons) {
     WeaponMenu m(1000);
     const menu_keys& keys = *m.t.named("main_menu").get<menu_keys>();
@@ -229,7 +241,7 @@ TEST(WeaponPanel, TheKeysReachTheBrowseBuyAndUpgradeButtons) {
         reached.insert(keys.focused()->object().name());
     }
     for (const char* button : {"prev_weapon_btn", "next_weapon_btn", "clipsize_upgrade_btn_1", "damage_upgrade_btn_1",
-                               "zoom_upgrade_btn_1", "weapons_back_btn", "weapons_next_btn"}) {
+                               "zoom_upgrade_btn_1", "weapons_back_btn", "weapons_rate_btn", "weapons_next_btn"}) {
         EXPECT_TRUE(reached.count(button)) << button;
     }
     EXPECT_FALSE(reached.count("buy_btn_2")) << "a hidden rifle's buttons are out of reach";
