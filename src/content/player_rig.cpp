@@ -163,13 +163,14 @@ void make_rifles(World& world, Object& eye, Camera& view, const Overlays& o, Gun
 Object& make_magazine_display(World& world, Object& hud) {
     constexpr int icons = 5;
     constexpr float spent_case_seconds = 0.5f;
-    Image& panel = add_widget<Image>(world, "clip_size_panel", {20, 716, 60.0f + 34.0f * icons, 64}, &hud, palette::hud_panel);
+    const Rect rect{20, 716, 60.0f + 34.0f * icons, 64};
+    Image& panel = add_widget<Image>(world, "clip_size_panel", rect, &hud, palette::hud_panel);
     panel.raycast_target = false;
     clip_size_manager& magazine = panel.object().add<clip_size_manager>();
     magazine.bullets.emplace_back();
     for (int k = 1; k <= icons; ++k) {
-        Image& round = add_widget<Image>(world, "bullet_" + std::to_string(k), {14.0f + 34.0f * static_cast<float>(k - 1), 8, 18, 48},
-                                         &panel.object(), cartridge_brass);
+        const Rect slot{14.0f + 34.0f * static_cast<float>(k - 1), 8, 18, 48};
+        Image& round = add_widget<Image>(world, "bullet_" + std::to_string(k), slot, &panel.object(), cartridge_brass);
         round.raycast_target = false;
         magazine.bullets.push_back(round.object().ref());
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct UpgradeKind {
     const char* name;  // the word of its key
     const char* caption;
 };
-constexpr std::array<UpgradeKind, 3> upgrade_kinds{{{"clipsize", "Magazine"}, {"damage", "Stability"}, {"zoom", "Zoom"}}};
+constexpr std::array<UpgradeKind, 3> upgrade_kinds{
+    {{"clipsize", "Magazine"}, {"damage", "Stability"}, {"zoom", "Zoom"}}};
 
 constexpr float row_height = 56.0f;
 constexpr float rows_top = 270.0f;
@@ -64,8 +66,8 @@ std::vector<ObjectRef> add_pips(World& world, Object& row, float x, float y) {
 void add_upgrade_row(World& world, Object& owned_view, int rifle, int row_no, Object& notice) {
     const UpgradeKind& kind = upgrade_kinds[static_cast<std::size_t>(row_no)];
     const std::string name = std::string(kind.name) + "_row_" + std::to_string(rifle);
-    Image& row = add_widget<Image>(world, name, {260, rows_top + row_height * static_cast<float>(row_no), 680, row_height - 4},
-                                   &owned_view, palette::panel);
+    const Rect rect{260, rows_top + row_height * static_cast<float>(row_no), 680, row_height - 4};
+    Image& row = add_widget<Image>(world, name, rect, &owned_view, palette::panel);
     add_label(world, "caption", {16, 0, 220, 52}, &row.object(), kind.caption, 30, TextAnchor::MiddleLeft);
     inventory& levels = row.object().add<inventory>();
     levels.inventory_name = kind.name;
@@ -125,7 +127,9 @@ void add_rifle_view(World& world, Object& panel, Object& eye, int rifle, weapon_
     shown.model = add_showcase(world, eye, rifle).ref();
     Image& owned = add_widget<Image>(world, "owned", {0, 0, 1200, 460}, &view.object(), palette::clear);
     owned.raycast_target = false;
-    for (int row = 0; row < static_cast<int>(upgrade_kinds.size()); ++row) add_upgrade_row(world, owned.object(), rifle, row, notice);
+    for (int row = 0; row < static_cast<int>(upgrade_kinds.size()); ++row) {
+        add_upgrade_row(world, owned.object(), rifle, row, notice);
+    }
     shown.unlocked_obj = owned.object().ref();
     shown.locked_obj = add_locked_view(world, view.object(), rifle, selection).ref();
     selection.guns.push_back(view.object().ref());
@@ -134,14 +138,17 @@ void add_rifle_view(World& world, Object& panel, Object& eye, int rifle, weapon_
 }  // namespace
 
 weapon_selection& fill_weapon_panel(World& world, Object& panel) {
-    Object& eye = *world.find("MainCamera");
+    Object* eye = world.find("MainCamera");
+    if (!eye) throw std::logic_error("the weapon panel needs the menu camera, made before it");
     weapon_selection& selection = panel.add<weapon_selection>();
     Text& notice = add_label(world, "not_enough_coins", {300, 200, 600, 44}, &panel, "Not enough coins", 30);
     notice.colour = palette::red;
     notice.object().set_active(false);
     selection.not_enough_coinobj = notice.object().ref();
     selection.guns.emplace_back();
-    for (int rifle = 1; rifle <= rifle_count; ++rifle) add_rifle_view(world, panel, eye, rifle, selection, notice.object());
+    for (int rifle = 1; rifle <= rifle_count; ++rifle) {
+        add_rifle_view(world, panel, *eye, rifle, selection, notice.object());
+    }
     add_button(world, "prev_weapon_btn", {40, 60, 110, 140}, &panel, "<", panel, "prev_weapon_btn_click");
     add_button(world, "next_weapon_btn", {1050, 60, 110, 140}, &panel, ">", panel, "next_weapon_btn_click");
     return selection;

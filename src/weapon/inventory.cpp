@@ -32,10 +32,13 @@ void inventory::upgrade_pressed() {
         set_shown(not_enough_coinobj, true);
         return;
     }
+    set_shown(not_enough_coinobj, false);
     s.set_int(weapon_name, next_invent_no);
     s.add_int("total_coins", -*price);
     show_level();
-    if (Object* panel = world().find("Weapon_Selection")) world().send_message(*panel, "show_total_coins"_msg, {}, false);
+    if (Object* panel = world().find("Weapon_Selection")) {
+        world().send_message(*panel, "show_total_coins"_msg, {}, false);
+    }
 }
 
 }  // namespace bc

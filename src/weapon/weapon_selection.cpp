@@ -33,7 +33,9 @@ void weapon_selection::on_enable() {
     copy_levels();
 }
 
+// The notice of too few coins belongs to the rifle it was shown for.
 void weapon_selection::show_only(int weapon_no) {
+    set_shown(not_enough_coinobj, false);
     for (std::size_t k = 1; k < guns.size(); ++k) set_shown(guns[k], static_cast<int>(k) == weapon_no);
 }
 

@@ -351,7 +351,9 @@ TEST(MagazineDisplay, ShowsTheRoundsLeftAndPlaysTheSpentCaseAfterEveryShot) {
     Object& panel = t.world().create("clip_size_panel");
     clip_size_manager& magazine = panel.add<clip_size_manager>();
     magazine.bullets.emplace_back();
-    for (int k = 1; k <= 4; ++k) magazine.bullets.push_back(t.world().create("bullet_" + std::to_string(k), &panel).ref());
+    for (int k = 1; k <= 4; ++k) {
+        magazine.bullets.push_back(t.world().create("bullet_" + std::to_string(k), &panel).ref());
+    }
     Object& spent = t.world().create("fired_bullet_anim", &panel);
     spent.set_active(false);
     magazine.fired_bullet_anim = spent.ref();
