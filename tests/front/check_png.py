@@ -68,9 +68,9 @@ def unfilter(raw, width, height, channels):
 
 def parse_colour(check):
     """has:R,G,B[@N] as ((R, G, B), N), N being 1 when it is not given."""
-    spec, _, least = check[len("has:"):].partition("@")
+    rgb, _, least = check[len("has:"):].partition("@")
     try:
-        colour = tuple(int(v) for v in spec.split(","))
+        colour = tuple(int(v) for v in rgb.split(","))
         count = int(least) if least else 1
     except ValueError:
         colour, count = (), 0
