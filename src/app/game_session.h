@@ -10,6 +10,7 @@
 #include "content/level_data.h"
 #include "platform/engine/world.h"
 #include "platform/services/ad_mediation.h"
+#include "platform/services/local_purchase_service.h"
 
 namespace bc {
 
@@ -56,6 +57,7 @@ private:
     std::ostream& err_;
     World world_;
     AdMediation ads_;
+    LocalPurchaseService purchases_;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<AutoplayBot> bot_;
     MissionReporter reporter_;

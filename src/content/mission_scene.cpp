@@ -4,6 +4,7 @@
 
 #include "combat/interactive_sound_player.h"
 #include "combat/store_item_controller.h"
+#include "content/shop_panels.h"
 #include "content/environment_look.h"
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
@@ -362,6 +363,9 @@ void build_mission(World& world, const LevelData& data) {
     make_music(world);
     // Over every panel of the mission, the tutorial's included.
     gui.loading_screen = add_loading_screen(world).ref();
+    // The mission's shop, under the loading screen, with its coin packs over it.
+    Object& shop = world.create("shops", &canvas);
+    add_shop_panel(world, "store_panel", shop, add_coin_pack_panel(world, canvas), gui.loading_screen, {});
     add_progress_notice(world);
 }
 

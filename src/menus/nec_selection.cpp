@@ -26,7 +26,7 @@ void nec_selection::request_pack(int n) {
     world().log().write(pack_log[n - 1]);
     Object* ads = find_ads_obj();
     if (!ads) return;
-    world().send_message(*ads, "get_callback_gameobject"_msg, object(), false);
+    world().send_message(*ads, "get_callback_gameobject"_msg, object().ref(), false);
     world().send_message(*ads, Msg("buy_cash_pack_" + std::to_string(n)), {}, false);
 }
 
@@ -58,7 +58,7 @@ void nec_selection::show_pack_values() {
 void nec_selection::assign_values() {
     show_pack_values();
     if (Object* ads = find_ads_obj()) {
-        world().send_message(*ads, "get_callback_gameobject"_msg, object(), false);
+        world().send_message(*ads, "get_callback_gameobject"_msg, object().ref(), false);
         world().send_message(*ads, "get_values_of_coins"_msg, {}, false);
     }
 }

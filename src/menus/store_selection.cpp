@@ -44,7 +44,7 @@ void store_selection::on_disable() {
 }
 
 bool store_selection::mission_ended() const {
-    const GameManager* manager = world().find<GameManager>();
+    const GameManager* manager = world().find_first<GameManager>();
     return manager && manager->is_game_ended();
 }
 
@@ -62,7 +62,7 @@ void store_selection::refresh() {
     total_air_strike_pack = s.get_int("air_strike_count");
     for (show_values* display : world().find_all<show_values>()) display->show();
     if (is_game_play) {
-        if (store_item_controller* items = world().find<store_item_controller>()) items->calculate_variable_values();
+        if (store_item_controller* items = world().find_first<store_item_controller>()) items->calculate_variable_values();
     }
 }
 
@@ -83,7 +83,7 @@ bool store_selection::can_pay(int coins, int price) {
     if (coins >= price) return true;
     if (Object* packs = nec_panel.get()) {
         packs->set_active(true);
-        world().send_message(*packs, "set_prev_panel"_msg, object(), false);
+        world().send_message(*packs, "set_prev_panel"_msg, object().ref(), false);
     }
     return false;
 }
