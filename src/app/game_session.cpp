@@ -51,7 +51,8 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
     }
 }
 
-GameSession::~GameSession() = default;
+// The catalogue object goes with the world after the purchase service: it must not reach it then.
+GameSession::~GameSession() { world_.set_service<PurchaseService>(nullptr); }
 
 void GameSession::start() {
     const std::string first = options_.scene.empty() ? world_.scenes().name_of(0) : options_.scene;

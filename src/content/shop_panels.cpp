@@ -102,8 +102,8 @@ Object& add_shop_panel(World& world, const char* name, Object& parent, Object& c
         shop.store_item.push_back(mark.object().ref());
         shop.store_item_panel.push_back(page.ref());
     }
-    add_button(world, "shop_back_btn", {40, 520, 200, 76}, &box.object(), "Back", cover, "back_pressed");
-    add_button(world, "shop_play_btn", {760, 520, 200, 76}, &box.object(), "Play", cover, "play_btn_pressed");
+    add_button(world, "store_back_btn", {40, 520, 200, 76}, &box.object(), "Back", cover, "back_pressed");
+    add_button(world, "store_play_btn", {760, 520, 200, 76}, &box.object(), "Play", cover, "play_btn_pressed");
     cover.set_active(false);
     return cover;
 }
