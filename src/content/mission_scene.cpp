@@ -5,6 +5,8 @@
 #include "combat/interactive_sound_player.h"
 #include "combat/store_item_controller.h"
 #include "content/shop_panels.h"
+#include "menus/store.h"
+#include "menus/store1.h"
 #include "content/environment_look.h"
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
@@ -340,6 +342,8 @@ void build_mission(World& world, const LevelData& data) {
     InGameGUI& gui = rules.add<InGameGUI>();
     gui.play_layer = play_layer.ref();
     rules.add<GameManager>();
+    rules.add<store>();
+    rules.add<store1>();
     Object& items = world.create("store_item_controller");
     items.set_tag("store_item_controller");
     items.add<store_item_controller>();

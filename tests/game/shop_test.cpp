@@ -11,7 +11,11 @@
 #include "menus/in_app_purchases.h"
 #include "menus/nec_selection.h"
 #include "menus/purchase_meta.h"
+#include "menus/store.h"
+#include "menus/store1.h"
 #include "menus/store_selection.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui.h"
 #include "mission_fixture.h"
 #include "platform/services/local_purchase_service.h"
 #include "support/test_world.h"
@@ -211,6 +215,54 @@ TEST_F(MissionShop, AMissionPurchaseTellsTheMissionItemsToCountAgain) {
     ASSERT_TRUE(t.press(offer));
     EXPECT_EQ(t.store().get_int("air_strike_count"), 1);
     EXPECT_EQ(t.named("ingamegui").get<InGameGUI>()->total_air_strikes, 1);
+}
+
+bool gui_has(TestWorld& t, const std::string& label) {
+    for (const GuiItem& item : t.ui().gui().items()) {
+        if (item.label == label) return true;
+    }
+    return false;
+}
+
+// The immediate-mode screens: their own offer tables, the prompt on too few coins, the counts
+// read afresh, and the pause kept by who made it.
+TEST_F(MissionShop, TheImmediateScreensSellTheirOffersAndPauseOnlyARunningMission) {
+    const struct {
+        bool first;  // store, else store1
+        int price_of_three_medic_kits;
+        bool already_paused;
+    } cases[] = {{true, 325, false}, {false, 800, false}, {true, 325, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first ? "store" : "store1");
+        Object& rules = t.named("ingamegui");
+        store_screen& screen = c.first ? static_cast<store_screen&>(*rules.get<store>()) : *rules.get<store1>();
+        t.set_time_scale(c.already_paused ? 0.0f : 1.0f);
+        t.store().set_int("total_coins", c.price_of_three_medic_kits - 1);
+        t.store().set_int("medic_pack_count", 1);
+        screen.is_store_selected = true;
+        t.step(2);
+        EXPECT_EQ(t.world().time().scale, 0.0f);
+        EXPECT_EQ(gui_has(t, "Armour"), c.first);
+        t.press_gui("3 medic kits");
+        t.step(2);
+        EXPECT_TRUE(gui_has(t, "Not enough coins"));
+        EXPECT_EQ(t.store().get_int("total_coins"), c.price_of_three_medic_kits - 1);
+        EXPECT_EQ(t.store().get_int("medic_pack_count"), 1);
+        t.press_gui("OK");
+        t.step(2);
+
+        t.store().set_int("total_coins", c.price_of_three_medic_kits);
+        SettingsStore(t.store().file()).set_int("medic_pack_count", 4);  // changed behind the screen
+        t.press_gui("3 medic kits");
+        t.step(2);
+        EXPECT_EQ(t.store().get_int("total_coins"), 0);
+        EXPECT_EQ(t.store().get_int("medic_pack_count"), 7);
+        EXPECT_EQ(rules.get<InGameGUI>()->total_medic_packs, 7) << "the mission counts again";
+        t.press_gui("Back");
+        t.step(2);
+        EXPECT_FALSE(screen.is_store_selected);
+        EXPECT_EQ(t.world().time().scale, c.already_paused ? 0.0f : 1.0f);
+    }
 }
 
 }  // namespace
