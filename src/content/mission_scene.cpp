@@ -342,11 +342,13 @@ void build_mission(World& world, const LevelData& data) {
     InGameGUI& gui = rules.add<InGameGUI>();
     gui.play_layer = play_layer.ref();
     rules.add<GameManager>();
-    rules.add<store>();
-    rules.add<store1>();
     Object& items = world.create("store_item_controller");
     items.set_tag("store_item_controller");
     items.add<store_item_controller>();
+    // After the mission items, whose own defaults of the item counts come first.
+    Object& screens = world.create("store_screens");
+    screens.add<store>();
+    screens.add<store1>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
     starter.prefabs_enemy_objs.assign(std::begin(enemy_kind_templates), std::end(enemy_kind_templates));
     MissionParts parts{world, canvas, play_layer, gui, starter};

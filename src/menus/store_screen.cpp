@@ -47,7 +47,7 @@ void store_screen::refresh() {
     total_coins = s.get_int("total_coins");
     total_medic_packs = s.get_int("medic_pack_count");
     total_air_strikes = s.get_int("air_strike_count");
-    if (object().get<GameManager>()) object().send_message("refresh_values", {}, false);
+    if (Object* gui = world().find_with_tag("ingamegui")) gui->send_message("refresh_values", {}, false);
 }
 
 void store_screen::set_count_ingame(int medic_kit_value, int air_strike_value) {
@@ -116,7 +116,7 @@ void store_screen::draw_shop() {
     gui.label({180, 100, 400, 60}, "Coins: " + std::to_string(total_coins));
     if (!is_game_play && gui.button({900, 620, 200, 76}, "Play")) {
         deselect();
-        object().send_message("start_play", {}, false);
+        if (Object* gui = world().find_with_tag("ingamegui")) gui->send_message("start_play", {}, false);
         return;
     }
     if (gui.button({180, 620, 200, 76}, "Back")) {

@@ -10,7 +10,8 @@ class SettingsStore;
 
 // What the two immediate-mode shop screens of a mission share: drawn over the mission while
 // is_store_selected is set, selling medic packs and air strikes (and on `store` armour) for
-// coins. `store` and `store1` differ only in their offers, defaults and extras.
+// coins. `store` and `store1` differ only in their offers, defaults and extras. They tell the
+// mission display (tag "ingamegui") to count the items again after a purchase.
 class store_screen : public Behaviour {
     BC_BEHAVIOUR(store_screen, Behaviour)
 

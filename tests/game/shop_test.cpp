@@ -234,8 +234,8 @@ TEST_F(MissionShop, TheImmediateScreensSellTheirOffersAndPauseOnlyARunningMissio
     } cases[] = {{true, 325, false}, {false, 800, false}, {true, 325, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first ? "store" : "store1");
-        Object& rules = t.named("ingamegui");
-        store_screen& screen = c.first ? static_cast<store_screen&>(*rules.get<store>()) : *rules.get<store1>();
+        Object& screens = t.named("store_screens");
+        store_screen& screen = c.first ? static_cast<store_screen&>(*screens.get<store>()) : *screens.get<store1>();
         t.set_time_scale(c.already_paused ? 0.0f : 1.0f);
         t.store().set_int("total_coins", c.price_of_three_medic_kits - 1);
         t.store().set_int("medic_pack_count", 1);
@@ -257,7 +257,7 @@ TEST_F(MissionShop, TheImmediateScreensSellTheirOffersAndPauseOnlyARunningMissio
         t.step(2);
         EXPECT_EQ(t.store().get_int("total_coins"), 0);
         EXPECT_EQ(t.store().get_int("medic_pack_count"), 7);
-        EXPECT_EQ(rules.get<InGameGUI>()->total_medic_packs, 7) << "the mission counts again";
+        EXPECT_EQ(t.named("ingamegui").get<InGameGUI>()->total_medic_packs, 7) << "the mission counts again";
         t.press_gui("Back");
         t.step(2);
         EXPECT_FALSE(screen.is_store_selected);
