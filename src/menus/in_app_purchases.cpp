@@ -61,14 +61,15 @@ void in_app_purchases::deliver_remove_ads(const LedgerMark& mark) {
     }
 }
 
-// The confirmation sheet: the whole design space shaded, so nothing under it takes a tap.
+// The confirmation sheet. The shade over the whole design space is a button that does nothing,
+// so a tap beside the sheet reaches no widget under it.
 void in_app_purchases::on_gui() {
     PurchaseService* s = service();
     const PurchaseProduct* product = s ? s->awaiting_answer() : nullptr;
     if (!product) return;
     Gui& gui = world().system<Ui>().gui();
     gui.colour = shade_colour;
-    gui.box({0, 0, 1280, 800}, "");
+    gui.button({0, 0, 1280, 800}, "");
     gui.colour = sheet_colour;
     gui.box({340, 230, 600, 340}, "");
     gui.colour = Colour{1.0f};

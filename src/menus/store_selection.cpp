@@ -34,7 +34,7 @@ void store_selection::on_enable() {
     }
     pause_mission();
     refresh();
-    open_item(1);
+    show_tab(1);
 }
 
 void store_selection::on_disable() {
@@ -71,12 +71,16 @@ void store_selection::prev_panel_rec(Object* panel) { prev_panel_for_header = pa
 void store_selection::set_prev_panel(Object* panel) { prev_panel = panel ? panel->ref() : ObjectRef{}; }
 
 void store_selection::open_item(int no) {
+    show_tab(no);
+    click();
+}
+
+void store_selection::show_tab(int no) {
     for (const ObjectRef& page : store_item_panel) set_shown(page, false);
     for (const ObjectRef& tab : store_item) set_shown(tab, false);
     const auto i = static_cast<std::size_t>(no);
     if (no >= 0 && i < store_item.size()) set_shown(store_item[i], true);
     if (no >= 0 && i < store_item_panel.size()) set_shown(store_item_panel[i], true);
-    click();
 }
 
 bool store_selection::can_pay(int coins, int price) {

@@ -48,6 +48,8 @@ private:
     bool can_pay(int coins, int price);
     bool mission_ended() const;
     void pause_mission();
+    // The tab and its page, without the click of a press: the second tab opens with the panel.
+    void show_tab(int no);
     void click();
 
     bool enabled_once_ = false;
