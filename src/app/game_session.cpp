@@ -35,10 +35,19 @@ LocalPurchaseService::Answer purchase_answer(const Options& options) {
 }  // namespace
 
 GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err)
-    : options_(options), store_(store), err_(err), world_(options.seed), ads_(store), purchases_(store, world_.log(), load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name), purchase_answer(options)) {
+    : options_(options),
+      store_(store),
+      err_(err),
+      world_(options.seed),
+      ads_(store),
+      links_(world_.log()),
+      purchases_(store, world_.log(),
+                 load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name),
+                 purchase_answer(options)) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
+    world_.set_service(&links_);
     world_.set_service<PurchaseService>(&purchases_);
     world_.system<Device>().development_build = options.dev_build;
     register_game_content(world_, levels);

@@ -5,7 +5,8 @@
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the start panel,
 # of aiming through the scope, of a bullet-camera flight and of the hit marker after it; then
 # plays the first shipped island level and checks its open view for the island's colours, its
-# soldiers and their health bars. Skips (exit 77) where there is no xvfb-run or python3.
+# soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
+# in the font (by the program) and for the 3D view in every corner. Skips (exit 77) where there is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
@@ -16,7 +17,7 @@ keep=${3:-}
 shipped_data="$(cd "$(dirname "$checker")/../../data" && pwd)"
 
 front_test_begin "level screenshot test"
-mkdir "$dir/data" "$dir/shots" "$dir/island_store"
+mkdir "$dir/data" "$dir/shots" "$dir/island_store" "$dir/arabic_store"
 
 run_in_xvfb 300 "$screens" "$dir/data" "$dir/shots"
 
@@ -31,6 +32,7 @@ print(islands[0])
 PY
 )
 run_in_xvfb 300 "$screens" "$dir/island_store" "$dir/shots" --island "$island_level"
+run_in_xvfb 300 "$screens" "$dir/arabic_store" "$dir/shots" --arabic
 
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 python3 "$checker" "$dir/shots/menu.png" 1280 720 view-corners
@@ -42,3 +44,4 @@ python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
+python3 "$checker" "$dir/shots/arabic.png" 1280 720 view-corners

@@ -413,10 +413,10 @@ TEST_F(MainMenu, TabAndEnterReachTheButtonsOnTop) {
     key("Escape");
     key("Escape");
     ASSERT_TRUE(shown("rate_us_panel"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         key("Tab");
         const std::string name = keys.focused()->object().name();
-        EXPECT_TRUE(name == "rate_back_btn" || name == "rate_quit_btn") << name;
+        EXPECT_TRUE(name == "rate_now_btn" || name == "rate_back_btn" || name == "rate_quit_btn") << name;
     }
 }
 
