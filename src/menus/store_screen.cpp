@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/show_values.h"
+#include "menus/links.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
@@ -108,6 +108,9 @@ void store_screen::on_gui() {
     }
     if (!show_prompt) draw_shop();
     if (show_prompt) draw_prompt();
+    if (extras_.more_games && world().system<Ui>().gui().button({1160, 20, 100, 60}, "More games")) {
+        links::open(world(), links::more_games_link);
+    }
 }
 
 void store_screen::draw_shop() {

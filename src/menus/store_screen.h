@@ -50,6 +50,7 @@ protected:
     struct Extras {
         bool armour;         // an armour offer for armour_price
         bool dark_prompt;    // the prompt darkens the whole design space
+        bool more_games;     // a button that opens the more-games link
     };
     store_screen(Defaults defaults, Extras extras) : defaults_(defaults), extras_(extras) {}
 

@@ -243,6 +243,7 @@ TEST_F(MissionShop, TheImmediateScreensSellTheirOffersAndPauseOnlyARunningMissio
         t.step(2);
         EXPECT_EQ(t.world().time().scale, 0.0f);
         EXPECT_EQ(gui_has(t, "Armour"), c.first);
+        EXPECT_EQ(gui_has(t, "More games"), c.first);
         t.press_gui("3 medic kits");
         t.step(2);
         EXPECT_TRUE(gui_has(t, "Not enough coins"));
