@@ -11,6 +11,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/services/link_service.h"
+#include "platform/services/local_purchase_service.h"
 
 namespace bc {
 
@@ -59,6 +60,7 @@ private:
     AdMediation ads_;
     // Logs the links it is asked to open until the window gives it the desktop's opener.
     LinkService links_;
+    LocalPurchaseService purchases_;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<AutoplayBot> bot_;
     MissionReporter reporter_;

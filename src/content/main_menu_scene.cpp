@@ -11,6 +11,7 @@
 #include "content/level_data.h"
 #include "content/loading_screen.h"
 #include "content/music_synth.h"
+#include "content/shop_panels.h"
 #include "content/sound_synth.h"
 #include "content/store_links_config.h"
 #include "content/weapon_panel.h"
@@ -295,24 +296,17 @@ void make_weapon_panel(MenuParts& m) {
     m.menu.Weapon_Selection = panel.ref();
 }
 
-// A pop-up with a title and a Back button that closes it.
-Popup make_titled_popup(MenuParts& m, const char* name, const char* title, Rect rect) {
-    Popup popup = make_popup(m.world, name, rect, m.canvas);
-    add_label(m.world, std::string(name) + "_title", {0, 20, rect.w, 70}, &popup.box, title, 40);
-    add_button(m.world, std::string(name) + "_back_btn", {30, rect.h - 100, 200, 76}, &popup.box, "Back", m.controller,
-               "escape_pressed");
-    return popup;
-}
-
+// The shop from the main menu and the shop on the way to play share the coin packs above them.
 void make_shop_panels(MenuParts& m, Object& loading) {
-    m.menu.store_panel = make_titled_popup(m, "store_panel", "Shop", {190, 140, 900, 560}).panel.ref();
-    Popup play = make_titled_popup(m, "store_panel_play", "Ready?", {190, 140, 900, 560});
-    Button& go = add_widget<Button>(m.world, "store_play_btn", {670, 460, 200, 76}, &play.box, palette::button);
-    add_label(m.world, "caption", {0, 0, 200, 76}, &go.object(), "Play", 30);
-    go.on_click = [&world = m.world, screen = loading.ref()] { loading_text::show_and_load(world, screen, "1"); };
-    m.menu.store_panel_play = play.panel.ref();
-    if (Object* weapons = m.menu.Weapon_Selection.get()) weapons->get<weapon_selection>()->store_panel = play.panel.ref();
-    m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).panel.ref();
+    Object& shops = m.world.create("shops", &m.canvas);
+    Object& packs = add_coin_pack_panel(m.world, m.canvas);
+    m.menu.store_panel = add_shop_panel(m.world, "store_panel", shops, packs, loading.ref(), m.menu.Weapon_Selection).ref();
+    m.menu.store_panel_play =
+        add_shop_panel(m.world, "store_panel_play", shops, packs, loading.ref(), m.menu.Weapon_Selection).ref();
+    m.menu.nec_panel = packs.ref();
+    if (Object* weapons = m.menu.Weapon_Selection.get()) {
+        weapons->get<weapon_selection>()->store_panel = m.menu.store_panel_play;
+    }
 }
 
 // One button for each language: the choice is stored and loaded first, then the menu goes back to its

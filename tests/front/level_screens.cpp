@@ -9,7 +9,7 @@
 // scope goes up. With --arabic it opens the menu in language 5 and saves it once the window's
 // font holds every glyph of the menu's shaped Arabic labels (it fails when one is missing).
 //
-// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, levels.png, weapons.png, start.png, scope.png, bullet.png, hit.png)
+// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, weapons.png, start.png, scope.png, bullet.png, hit.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 //        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
 
@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     AutoplayBot bot(1.0f, options.seed);
 
     Shot menu(out_dir / "menu.png");
+    Shot shop(out_dir / "shop.png");
     Shot levels(out_dir / "levels.png", 30);
     // A second into the panel, the first rifle has turned a little.
     Shot weapons(out_dir / "weapons.png", 30);
@@ -170,7 +171,14 @@ int main(int argc, char** argv) {
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
-        if (!island && menu.taken() && !levels.taken() && shown(world, "main_menu_panel")) {
+        // The shop from the main menu, then back to the menu for the level selection.
+        if (!island && menu.taken() && !shop.taken() && shown(world, "main_menu_panel") && !shown(world, "store_panel")) {
+            if (Object* open = world.find("store_btn")) world.system<Ui>().press(*open);
+        }
+        if (!island && shop.taken() && shown(world, "store_panel")) {
+            if (Object* back = world.find("store_back_btn")) world.system<Ui>().press(*back);
+        }
+        if (!island && shop.taken() && !levels.taken() && shown(world, "main_menu_panel") && !shown(world, "store_panel")) {
             if (Object* play = world.find("play_btn")) world.system<Ui>().press(*play);
             if (Object* mission = world.find("mission_0")) world.system<Ui>().press(*mission);
         }
@@ -190,6 +198,7 @@ int main(int argc, char** argv) {
         }
         const bool in_menu = world.scene_name() == "main_menu";
         std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
+        if (file.empty()) file = shop.check(in_menu && shown(world, "store_panel"));
         if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
         if (file.empty()) file = weapons.check(in_menu && shown(world, "Weapon_Selection"));
         if (!file.empty()) return file;
@@ -212,7 +221,7 @@ int main(int argc, char** argv) {
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
-                                                   : std::vector<const Shot*>{&menu, &levels, &weapons, &start, &scope,
+                                                   : std::vector<const Shot*>{&menu, &shop, &levels, &weapons, &start, &scope,
                                                                               &bullet, &hit};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {

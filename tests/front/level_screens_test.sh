@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the menu and plays level 1 in the window under a virtual X server and checks the
-# pictures of the main menu (the 3D backdrop reaching every corner), of the level selection
+# pictures of the main menu (the 3D backdrop reaching every corner), of the shop (its box, buy
+# buttons and open tab), of the level selection
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the weapon
 # selection (the first rifle's model), of the start panel,
 # of aiming through the scope, of a bullet-camera flight and of the hit marker after it; then
@@ -36,6 +37,8 @@ run_in_xvfb 300 "$screens" "$dir/arabic_store" "$dir/shots" --arabic
 
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 python3 "$checker" "$dir/shots/menu.png" 1280 720 view-corners
+# The shop: its box, its orange buy buttons and the white mark of the open tab.
+python3 "$checker" "$dir/shots/shop.png" 1280 720 has:51,61,79 has:217,158,46 has:255,255,255
 python3 "$checker" "$dir/shots/levels.png" 1280 720 view-corners has:255,214,51 has:77,199,92 has:92,97,107
 # The first rifle turning over the island: its walnut stock, in shade and lit, covers far more
 # than the few stray pixels of those browns the menu's other pictures have.

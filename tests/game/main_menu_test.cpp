@@ -456,8 +456,8 @@ TEST_F(MainMenu, TheKeysRestWhileTheLoadingScreenIsUp) {
     ASSERT_TRUE(t.press("store_play_btn"));
     key("Escape");
     key("Escape");
-    EXPECT_TRUE(shown("store_panel_play")) << "the panels under the screen stay as they were";
-    EXPECT_TRUE(shown("Weapon_Selection"));
+    EXPECT_FALSE(shown("store_panel_play")) << "the shop closes as play is pressed";
+    EXPECT_TRUE(shown("Weapon_Selection")) << "the panels under the screen stay as they were";
 }
 
 TEST_F(MainMenu, APopUpScalesInWithinThirtyFourFramesWhileThePauseHoldsTime) {
