@@ -14,6 +14,7 @@
 #include "content/shop_panels.h"
 #include "content/sound_synth.h"
 #include "content/store_links_config.h"
+#include "content/weapon_panel.h"
 #include "content/widget_builders.h"
 #include "core/loading_text.h"
 #include "core/show_values.h"
@@ -39,6 +40,7 @@
 #include "platform/services/localization.h"
 #include "platform/services/right_to_left.h"
 #include "platform/ui/scroll_view.h"
+#include "weapon/weapon_selection.h"
 
 namespace bc {
 
@@ -281,13 +283,16 @@ void make_level_panel(MenuParts& m, int levels_shipped) {
     m.menu.level_selection_panel = panel.ref();
 }
 
-// Filled with the rifles by the weapon shop; here the way on to the shop and back.
+// The rifles turn in front of the menu camera, so the panel itself is see-through.
 void make_weapon_panel(MenuParts& m) {
-    Object& panel = make_panel(m.world, "Weapon_Selection", {40, 150, 1200, 560}, m.canvas);
-    add_label(m.world, "weapons_title", {0, 16, 1200, 70}, &panel, "Your rifle", 44);
-    add_button(m.world, "weapons_back_btn", {40, 460, 200, 76}, &panel, "Back", m.controller,
-               "back_of_weapon_selection_pressed");
-    add_button(m.world, "weapons_next_btn", {960, 460, 200, 76}, &panel, "Next", m.controller, "open_store_panel_play");
+    Object& panel = make_panel(m.world, "Weapon_Selection", {40, 150, 1200, 560}, m.canvas, palette::clear);
+    add_label(m.world, "weapons_title", {0, 0, 1200, 70}, &panel, "Your rifle", 44);
+    weapon_selection& selection = fill_weapon_panel(m.world, panel);
+    selection.main_menu_panel = m.menu.main_menu_panel;
+    selection.level_sel_panel = m.menu.level_selection_panel;
+    add_button(m.world, "weapons_back_btn", {40, 460, 200, 76}, &panel, "Back", panel, "back_pressed");
+    add_button(m.world, "weapons_rate_btn", {500, 460, 200, 76}, &panel, "Rate us", panel, "rate_us_pressed");
+    add_button(m.world, "weapons_next_btn", {960, 460, 200, 76}, &panel, "Next", panel, "next_pressed");
     m.menu.Weapon_Selection = panel.ref();
 }
 
@@ -299,6 +304,9 @@ void make_shop_panels(MenuParts& m, Object& loading) {
     m.menu.store_panel_play =
         add_shop_panel(m.world, "store_panel_play", shops, packs, loading.ref(), m.menu.Weapon_Selection).ref();
     m.menu.nec_panel = packs.ref();
+    if (Object* weapons = m.menu.Weapon_Selection.get()) {
+        weapons->get<weapon_selection>()->store_panel = m.menu.store_panel_play;
+    }
 }
 
 // One button for each language: the choice is stored and loaded first, then the menu goes back to its

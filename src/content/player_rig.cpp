@@ -12,7 +12,9 @@
 #include "content/soldier_templates.h"
 #include "content/sound_synth.h"
 #include "content/widget_builders.h"
+#include "core/on_enable_anim.h"
 #include "menus/play_fx.h"
+#include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "platform/physics/box_collider.h"
@@ -25,6 +27,7 @@
 #include "weapon/MouseLook.h"
 #include "weapon/Wind.h"
 #include "weapon/WindManager.h"
+#include "weapon/clip_size_manager.h"
 #include "weapon/desktop_controls.h"
 #include "weapon/golden_bullet_setter.h"
 #include "weapon/guided_golden_shot.h"
@@ -37,6 +40,8 @@ namespace {
 
 // The flash of a hit.
 const Colour flash_red{0.85f, 0.05f, 0.03f, 1.0f};
+const Colour cartridge_brass{0.86f, 0.64f, 0.26f, 1.0f};
+const Colour spent_brass{0.62f, 0.44f, 0.18f, 1.0f};
 
 // Where the rifle model rests in front of the view camera.
 const Vec3 rifle_rest{0.22f, -0.2f, 0.55f};
@@ -153,6 +158,32 @@ void make_rifles(World& world, Object& eye, Camera& view, const Overlays& o, Gun
     }
 }
 
+// The cartridges left in the magazine, low on the left, and the spent case each shot throws
+// beside them. Room for more rounds than the largest magazine holds.
+Object& make_magazine_display(World& world, Object& hud) {
+    constexpr int icons = 5;
+    constexpr float spent_case_seconds = 0.5f;
+    const Rect rect{20, 716, 60.0f + 34.0f * icons, 64};
+    Image& panel = add_widget<Image>(world, "clip_size_panel", rect, &hud, palette::hud_panel);
+    panel.raycast_target = false;
+    clip_size_manager& magazine = panel.object().add<clip_size_manager>();
+    magazine.bullets.emplace_back();
+    for (int k = 1; k <= icons; ++k) {
+        const Rect slot{14.0f + 34.0f * static_cast<float>(k - 1), 8, 18, 48};
+        Image& round = add_widget<Image>(world, "bullet_" + std::to_string(k), slot, &panel.object(), cartridge_brass);
+        round.raycast_target = false;
+        magazine.bullets.push_back(round.object().ref());
+    }
+    Image& spent = add_widget<Image>(world, "fired_bullet_anim", {24.0f + 34.0f * icons, 14, 18, 36}, &panel.object(),
+                                     spent_brass);
+    spent.raycast_target = false;
+    spent.object().add<Animation>().add_clip({"fired_anim_1", spent_case_seconds, WrapMode::Once});
+    spent.object().add<on_enable_anim>();
+    spent.object().set_active(false);
+    magazine.fired_bullet_anim = spent.object().ref();
+    return panel.object();
+}
+
 Object& make_buttons(World& world, Object& player, Object& hud, const Overlays& o) {
     Button& fire = add_button(world, "shoot_btn", {1090, 610, 160, 160}, &hud, "FIRE", player, "shoot_pressed");
     fire.colour = palette::fire;
@@ -237,6 +268,10 @@ Object& make_player_rig(World& world, RigInterface& ui) {
     ui.cross_hair = overlays.non_zoom_panel->get<Image>();
 
     make_rifles(world, view->object(), *view, overlays, holder);
+    const ObjectRef magazine = make_magazine_display(world, ui.hud).ref();
+    for (const Ref<Gun>& gun : holder.Guns) {
+        if (gun) gun->clip_size_panel = magazine;
+    }
     make_launcher(world, player, view->object());
     ui.fire_button = &make_buttons(world, player, ui.hud, overlays);
     make_wind(world, ui.hud);

@@ -220,13 +220,6 @@ void condor(MeshBuilder& b) {
     b.box(Vec3(0.0f, -0.03f, -0.457f), Vec3(0.06f, 0.145f, 0.016f), rubber);
 }
 
-// Each rifle's model, made once and shared by every scene, since a mesh never changes once made.
-std::shared_ptr<Mesh> rifle_mesh(int rifle_number) {
-    static const std::array<std::shared_ptr<Mesh>, rifle_count> meshes{
-        mesh_on_first_use(kestrel), mesh_on_first_use(harrier), mesh_on_first_use(falcon), mesh_on_first_use(condor)};
-    return meshes[static_cast<std::size_t>(rifle_number - 1)];
-}
-
 // A thin glowing streak trailing behind the tracer's head. Made once and shared by every tracer.
 std::shared_ptr<Mesh> tracer_mesh() {
     static const std::shared_ptr<Mesh> mesh = mesh_on_first_use([](MeshBuilder& b) {
@@ -285,6 +278,23 @@ void add_clips(Object& rifle, const RifleModel& model, const Gun& gun) {
 }
 
 }  // namespace
+
+// Each rifle's model, made once and shared by every scene, since a mesh never changes once made.
+std::shared_ptr<Mesh> rifle_mesh(int rifle_number) {
+    if (rifle_number < 1 || rifle_number > rifle_count) {
+        throw std::out_of_range("rifle_mesh: no rifle number " + std::to_string(rifle_number));
+    }
+    static const std::array<std::shared_ptr<Mesh>, rifle_count> meshes{
+        mesh_on_first_use(kestrel), mesh_on_first_use(harrier), mesh_on_first_use(falcon), mesh_on_first_use(condor)};
+    return meshes[static_cast<std::size_t>(rifle_number - 1)];
+}
+
+const char* rifle_name(int rifle_number) {
+    if (rifle_number < 1 || rifle_number > rifle_count) {
+        throw std::out_of_range("rifle_name: no rifle number " + std::to_string(rifle_number));
+    }
+    return models[static_cast<std::size_t>(rifle_number - 1)].name;
+}
 
 void register_rifle_templates(World& world) {
     world.templates().add(tracer_template_name, make_tracer);

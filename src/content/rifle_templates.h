@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace bc {
 
+class Mesh;
 class Object;
 class World;
 
@@ -25,5 +27,10 @@ void register_rifle_templates(World& world);
 // before the scene starts): the rifle takes its resting pose from where it is when it wakes.
 // Throws std::out_of_range for another number.
 Object& make_rifle(World& world, int rifle_number);
+
+// The model and the name of rifle number 1..4, shared with the weapon selection's showcase.
+// Throw std::out_of_range for another number.
+std::shared_ptr<Mesh> rifle_mesh(int rifle_number);
+const char* rifle_name(int rifle_number);
 
 }  // namespace bc

@@ -292,7 +292,10 @@ void main_menu_1::escape_pressed() {
             return;
         }
     }
-    if (shown(Weapon_Selection)) return back_of_weapon_selection_pressed();
+    if (Object* weapons = Weapon_Selection.get(); weapons && weapons->active_in_hierarchy()) {
+        world().send_message(*weapons, "back_pressed"_msg, {}, false);
+        return;
+    }
     if (shown(level_selection_panel)) return back_of_level_selection_pressed();
     if (shown(mission_selection_panel)) return back_of_mission_pressed();
     if (shown(setting_menu_panel)) return back_of_setting_pressed();

@@ -49,7 +49,9 @@ void Gun::start() {
     if (AudioSource* own = object().get<AudioSource>()) audiosource = own->ref<AudioSource>();
     if (Camera* view = NormalCamera.get()) fovTemp = view->field_of_view;
     const game_data& data = game_data::Instance(world());
-    AmmoIn = clip_size_bullets = data.ist_clip_size;
+    // A magazine holds at least one round, whatever level a damaged file gives, or the rifle
+    // could never fire.
+    AmmoIn = clip_size_bullets = std::max(1, data.ist_clip_size);
     read_screen_middle();
     if (!gui_script) {
         if (Object* rules = world().find_with_tag("ingamegui")) {

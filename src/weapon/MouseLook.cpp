@@ -62,8 +62,11 @@ void MouseLook::set_sway_strength() {
         noiseX = noiseY = 0.0f;
         return;
     }
-    // Stability 1 sways 0.35 and 0.2; each level takes a quarter off, so 5 does not sway.
-    const float steps_to_steady = static_cast<float>(5 - game_data::Instance(world()).ist_damage);
+    // Stability 1 sways 0.35 and 0.2; each level takes a quarter off, so 5 does not sway. A level
+    // out of 0..5 (a damaged file) is held to that range, so the view neither flails nor sways
+    // more than an unupgraded rifle's with no level stored.
+    const int stability = std::clamp(game_data::Instance(world()).ist_damage, 0, 5);
+    const float steps_to_steady = static_cast<float>(5 - stability);
     noiseX = 0.0875f * steps_to_steady;
     noiseY = 0.05f * steps_to_steady;
 }

@@ -5,7 +5,9 @@ sky above and ground below (sky-ground), black in every corner, as the scope's m
 (black-corners), the 3D view reaching every corner, none of them black (view-corners), the
 colours of an island (island-colours: enough sky, sea, sand and grass), soldiers' health bars in
 view (health-bars), image data stored in less than half its raw size (compressed), and colours
-that must show somewhere, each given as has:R,G,B (within 12 on each channel)."""
+that must show somewhere, each given as has:R,G,B (within 12 on each channel), or as
+has:R,G,B@N when at least N of the pixels on a grid of every second row and column must show it
+(a colour that covers an object, not a few stray pixels of it elsewhere)."""
 
 import struct
 import sys
@@ -65,13 +67,16 @@ def unfilter(raw, width, height, channels):
 
 
 def parse_colour(check):
+    """has:R,G,B[@N] as ((R, G, B), N), N being 1 when it is not given."""
+    rgb, _, least = check[len("has:"):].partition("@")
     try:
-        colour = tuple(int(v) for v in check[len("has:"):].split(","))
+        colour = tuple(int(v) for v in rgb.split(","))
+        count = int(least) if least else 1
     except ValueError:
-        colour = ()
-    if len(colour) != 3 or any(not 0 <= v <= 255 for v in colour):
-        fail(f"{check}: a colour is has:R,G,B with each from 0 to 255")
-    return colour
+        colour, count = (), 0
+    if len(colour) != 3 or any(not 0 <= v <= 255 for v in colour) or count < 1:
+        fail(f"{check}: a colour is has:R,G,B or has:R,G,B@N with each from 0 to 255 and N at least 1")
+    return colour, count
 
 
 def close(a, b):
@@ -131,7 +136,7 @@ def main():
     wanted = [parse_colour(c) for c in checks if c.startswith("has:")]
     if len(sys.argv) < 4 or any(c not in known and not c.startswith("has:") for c in checks):
         fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [island-colours] "
-             "[health-bars] [compressed] [has:R,G,B ...]")
+             "[health-bars] [compressed] [has:R,G,B[@N] ...]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -191,9 +196,10 @@ def main():
                     y = cy + dy if cy == 0 else cy - dy
                     if max(pixel(x, y)) > 24:
                         fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}, not black")
-    for colour in wanted:
-        if not any(close(pixel(x, y), colour) for y in range(0, height, 2) for x in range(0, width, 2)):
-            fail(f"no pixel of colour {colour}")
+    for colour, least in wanted:
+        found = sum(close(pixel(x, y), colour) for y in range(0, height, 2) for x in range(0, width, 2))
+        if found < least:
+            fail(f"{found} pixels of colour {colour}, fewer than {least}" if found else f"no pixel of colour {colour}")
     print(f"check_png: {path} {width}x{height}, {len(colours)} colours, checks {checks or 'size and colours'}")
 
 

@@ -1,6 +1,6 @@
-// Opens the menu in the real window and saves two pictures of it: the main menu and the level
+// Opens the menu in the real window and saves three pictures of it: the main menu, the level
 // selection of a player who has won four levels (their stars, the next level marked, the rest
-// locked). Then it plays level 1 and saves four pictures of it: the start panel, the view
+// locked) and the weapon selection with the first rifle turning. Then it plays level 1 and saves four pictures of it: the start panel, the view
 // through the scope while aiming, the ride camera of a bullet-camera flight, and the hit marker
 // over the scored board's copy with its hole. The autoplay bot (at full skill, so its shots go
 // through the bullet camera) takes over once the start panel has been seen. Every frame steps a
@@ -9,7 +9,7 @@
 // scope goes up. With --arabic it opens the menu in language 5 and saves it once the window's
 // font holds every glyph of the menu's shaped Arabic labels (it fails when one is missing).
 //
-// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, start.png, scope.png, bullet.png, hit.png)
+// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, weapons.png, start.png, scope.png, bullet.png, hit.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 //        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
 
@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
     Shot menu(out_dir / "menu.png");
     Shot shop(out_dir / "shop.png");
     Shot levels(out_dir / "levels.png", 30);
+    // A second into the panel, the first rifle has turned a little.
+    Shot weapons(out_dir / "weapons.png", 30);
     Shot start(out_dir / "start.png");
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
@@ -180,7 +182,10 @@ int main(int argc, char** argv) {
             if (Object* play = world.find("play_btn")) world.system<Ui>().press(*play);
             if (Object* mission = world.find("mission_0")) world.system<Ui>().press(*mission);
         }
-        if (levels.taken()) options.level = level;
+        if (levels.taken() && !weapons.taken() && shown(world, "level_selection_panel")) {
+            if (Object* first = world.find("level_1")) world.system<Ui>().press(*first);
+        }
+        if (weapons.taken()) options.level = level;
         session.before_frame();
         if (start.taken() || island) bot.drive(world);
     };
@@ -195,6 +200,7 @@ int main(int argc, char** argv) {
         std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
         if (file.empty()) file = shop.check(in_menu && shown(world, "store_panel"));
         if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
+        if (file.empty()) file = weapons.check(in_menu && shown(world, "Weapon_Selection"));
         if (!file.empty()) return file;
         file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
         if (file.empty()) {
@@ -210,12 +216,12 @@ int main(int argc, char** argv) {
     };
     hooks.finished = [&] {
         return island ? open_view.taken()
-                      : levels.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken();
+                      : weapons.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken();
     };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
-                                                   : std::vector<const Shot*>{&menu, &shop, &levels, &start, &scope,
+                                                   : std::vector<const Shot*>{&menu, &shop, &levels, &weapons, &start, &scope,
                                                                               &bullet, &hit};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {

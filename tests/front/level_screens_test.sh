@@ -2,7 +2,8 @@
 # Opens the menu and plays level 1 in the window under a virtual X server and checks the
 # pictures of the main menu (the 3D backdrop reaching every corner), of the shop (its box, buy
 # buttons and open tab), of the level selection
-# (the buttons' star yellow, the next level's green mark, the locked grey), of the start panel,
+# (the buttons' star yellow, the next level's green mark, the locked grey), of the weapon
+# selection (the first rifle's model), of the start panel,
 # of aiming through the scope, of a bullet-camera flight and of the hit marker after it; then
 # plays the first shipped island level and checks its open view for the island's colours, its
 # soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
@@ -39,6 +40,9 @@ python3 "$checker" "$dir/shots/menu.png" 1280 720 view-corners
 # The shop: its box, its orange buy buttons and the white mark of the open tab.
 python3 "$checker" "$dir/shots/shop.png" 1280 720 has:51,61,79 has:217,158,46 has:255,255,255
 python3 "$checker" "$dir/shots/levels.png" 1280 720 view-corners has:255,214,51 has:77,199,92 has:92,97,107
+# The first rifle turning over the island: its walnut stock, in shade and lit, covers far more
+# than the few stray pixels of those browns the menu's other pictures have.
+python3 "$checker" "$dir/shots/weapons.png" 1280 720 view-corners has:36,20,9@500 has:75,41,18@60
 python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
