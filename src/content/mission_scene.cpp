@@ -27,6 +27,7 @@
 #include "menus/AudioPause.h"
 #include "menus/GameManager1.h"
 #include "menus/ingame_music.h"
+#include "menus/menu_keys.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
@@ -190,9 +191,16 @@ void add_way_on_buttons(MissionParts& m, Object& panel, Vec2 at, const char* aga
     add_button(m.world, "home_btn", {at.x + 220, at.y, 200, 60}, &panel, "Menu", m.gui.object(), "home_btn_pressed");
 }
 
+// A see-through cover over the whole window that takes every tap, so only the pop-up on it
+// can be pressed; the pop-up's box is made inside it.
+Object& make_modal(World& world, std::string name, Object& canvas) {
+    Object& cover = make_panel(world, std::move(name), {0, 0, 1280, 800}, canvas, palette::modal_cover);
+    return cover;
+}
+
 void make_results(MissionParts& m) {
     World& w = m.world;
-    Object& success = make_panel(w, "level_success_panel", {290, 110, 700, 580}, m.canvas);
+    Object& success = make_panel(w, "level_success_panel", {290, 90, 700, 620}, m.canvas);
     add_label(w, "title", {0, 16, 700, 60}, &success, "Level complete", 48);
     level_success& results = success.add<level_success>();
     results.score_req_text = add_counter(w, success, "score_req_text", {80, 100, 540, 46}, "Score needed").ref<Text>();
@@ -201,27 +209,44 @@ void make_results(MissionParts& m) {
     results.more_than_rings_no_text = add_counter(w, success, "more_than_rings_no_text", {80, 250, 540, 46}, "Good ring").ref<Text>();
     results.miss_bullets_text = add_counter(w, success, "miss_bullets_text", {80, 300, 540, 46}, "Bonus bullets").ref<Text>();
     results.remaining_time = add_counter(w, success, "remaining_time", {80, 350, 540, 46}, "Star time").ref<Text>();
-    results.coins = add_counter(w, success, "coins", {80, 420, 540, 56}, "Coins earned").ref<Text>();
-    add_way_on_buttons(m, success, {140, 500}, "Play again");
+    Text& coins = add_counter(w, success, "coins", {80, 420, 540, 56}, "Coins earned");
+    results.coins = coins.ref<Text>();
+    m.gui.game_end_total_coins = coins.ref<Text>();
+    add_way_on_buttons(m, success, {30, 530}, "Play again");
+    add_button(w, "next_btn", {470, 530, 200, 60}, &success, "Next", m.gui.object(), "next_button_pressed");
     m.gui.level_success_panel = success.ref();
 
-    Object& fail = make_panel(w, "level_fail_panel", {340, 220, 600, 300}, m.canvas);
-    add_label(w, "title", {0, 60, 600, 80}, &fail, "Mission failed", 52);
-    add_way_on_buttons(m, fail, {90, 200}, "Try again");
+    Object& fail = make_panel(w, "level_fail_panel", {340, 200, 600, 340}, m.canvas);
+    add_label(w, "title", {0, 30, 600, 80}, &fail, "Mission failed", 52);
+    m.gui.fail_reason_text =
+        add_label(w, "fail_reason_text", {20, 120, 560, 60}, &fail, "", 28).ref<Text>();
+    add_way_on_buttons(m, fail, {90, 240}, "Try again");
     m.gui.level_fail_panel = fail.ref();
-
-    Object& reward = make_panel(w, "reward_panel", {390, 250, 500, 300}, m.canvas, palette::popup);
-    add_label(w, "title", {0, 20, 500, 60}, &reward, "Level reward", 40);
-    add_button(w, "reward_ok_btn", {170, 225, 160, 50}, &reward, "OK", m.gui.object(), "reward_okay_pressed");
-    m.gui.item_1_reward = add_counter(w, reward, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
-    m.gui.item_2_reward = add_counter(w, reward, "item_2_reward", {70, 160, 360, 50}, "Air strikes").ref<Text>();
-    m.gui.reward_panel = reward.ref();
 
     Object& pause = make_panel(w, "pause_panel", {390, 260, 500, 280}, m.canvas);
     add_label(w, "title", {0, 30, 500, 80}, &pause, "Paused", 48);
     add_button(w, "resume_btn", {150, 120, 200, 60}, &pause, "Resume", m.gui.object(), "resume_pressed");
     add_way_on_buttons(m, pause, {40, 200}, "Restart");
     m.gui.pause_panel = pause.ref();
+}
+
+// The pop-ups over the results: the level reward and the rate question, each modal.
+void make_result_pop_ups(MissionParts& m) {
+    World& w = m.world;
+    Object& reward = make_modal(w, "reward_panel", m.canvas);
+    Object& box = make_panel(w, "reward_box", {390, 250, 500, 300}, reward, palette::popup, true);
+    add_label(w, "title", {0, 20, 500, 60}, &box, "Level reward", 40);
+    add_button(w, "reward_ok_btn", {170, 225, 160, 50}, &box, "OK", m.gui.object(), "reward_okay_pressed");
+    m.gui.item_1_reward = add_counter(w, box, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
+    m.gui.item_2_reward = add_counter(w, box, "item_2_reward", {70, 160, 360, 50}, "Air strikes").ref<Text>();
+    m.gui.reward_panel = reward.ref();
+
+    Object& question = make_modal(w, "rate_us_check", m.canvas);
+    Object& ask = make_panel(w, "rate_question_box", {340, 260, 600, 280}, question, palette::popup, true);
+    add_label(w, "question", {20, 30, 560, 110}, &ask, "Enjoying the game? Would you rate it?", 34);
+    add_button(w, "rate_yes_btn", {80, 180, 200, 64}, &ask, "Yes", m.gui.object(), "yes_or_no", 1);
+    add_button(w, "rate_no_btn", {320, 180, 200, 64}, &ask, "Not now", m.gui.object(), "yes_or_no", 0);
+    m.gui.rate_us_check = question.ref();
 }
 
 void make_battle_panels(MissionParts& m) {
@@ -327,6 +352,17 @@ void make_music(World& world) {
     player.add<AudioPause>().isMusic = true;
 }
 
+// The panels from the keyboard, as in the menu; Escape goes to the mission's display.
+void add_panel_keys(World& world, Object& rules, Object& loading) {
+    Image& frame = add_widget<Image>(world, "focus_frame", {0, 0, 0, 0}, nullptr, palette::focus);
+    frame.raycast_target = false;
+    frame.object().set_active(false);
+    menu_keys& keys = rules.add<menu_keys>();
+    keys.back_target = rules.ref();
+    keys.blocking_screen = loading.ref();
+    keys.focus_frame = frame.ref<Image>();
+}
+
 void build_mission(World& world, const LevelData& data) {
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
@@ -354,6 +390,7 @@ void build_mission(World& world, const LevelData& data) {
     add_hit_feedback(world, canvas, play_layer, gui);
     make_results(parts);
     make_battle_panels(parts);
+    make_result_pop_ups(parts);
     make_rig(parts);
     make_clock(parts);
     make_voice(world);
@@ -361,8 +398,10 @@ void build_mission(World& world, const LevelData& data) {
     add_tut_manager(world);
     make_music(world);
     // Over every panel of the mission, the tutorial's included.
-    gui.loading_screen = add_loading_screen(world).ref();
+    Object& loading = add_loading_screen(world);
+    gui.loading_screen = loading.ref();
     add_progress_notice(world);
+    add_panel_keys(world, rules, loading);
 }
 
 }  // namespace

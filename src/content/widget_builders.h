@@ -24,6 +24,10 @@ inline const Colour black{0.0f, 0.0f, 0.0f, 1.0f};
 // The see-through backing of heads-up read-outs over the 3D view.
 inline const Colour hud_panel{0.04f, 0.06f, 0.09f, 0.55f};
 inline const Colour fire{0.78f, 0.20f, 0.16f, 1.0f};
+// The cover under a modal pop-up: dims what lies under it and takes its taps.
+inline const Colour modal_cover{0.0f, 0.0f, 0.0f, 0.45f};
+// The frame over the button the keyboard has focused.
+inline const Colour focus{1.0f, 1.0f, 1.0f, 0.35f};
 inline const Colour scope{0.22f, 0.42f, 0.62f, 1.0f};
 }  // namespace palette
 

@@ -1,6 +1,5 @@
 #include "core/InGameGUI.h"
 
-#include "core/loading_text.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +10,7 @@
 #include "core/level_success.h"
 #include "core/loading_text.h"
 #include "core/time_controller.h"
+#include "menus/GameManager1.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
@@ -179,10 +179,10 @@ void InGameGUI::check_game_condition() {
     const int missing = total_score_req - current_score;
     const int full_shots = missing / max_ring_score;
     const int rest = missing % max_ring_score;
-    if (full_shots >= bullet_remaining && rest >= 1) report_loss();
+    if (full_shots >= bullet_remaining && rest >= 1) lose(LossReason::bullets);
     if (bullet_remaining <= 0) {
         if (current_score < total_score_req) {
-            report_loss();
+            lose(LossReason::bullets);
         } else {
             report_win();
         }
@@ -198,8 +198,34 @@ void InGameGUI::report_loss() {
     if (GameManager* gm = manager()) gm->game_lost_called();
 }
 
+// The first reason is the one the player sees: the mission ended on it.
+void InGameGUI::lose(LossReason reason) {
+    if (loss_reason == LossReason::none && !outcome_decided()) loss_reason = reason;
+    report_loss();
+}
+
+void InGameGUI::player_dead() {
+    if (loss_reason == LossReason::none && !outcome_decided()) loss_reason = LossReason::killed;
+}
+
+const char* InGameGUI::loss_reason_text(LossReason reason) {
+    switch (reason) {
+        case LossReason::time:
+            return "Time is up";
+        case LossReason::bullets:
+            return "Out of bullets before the score was reached";
+        case LossReason::targets:
+            return "No targets left to reach the score";
+        case LossReason::killed:
+            return "You were killed";
+        case LossReason::none:
+            break;
+    }
+    return "Mission failed";
+}
+
 void InGameGUI::check_targets_remain() {
-    if (!world().find_with_tag("shooting_target") && current_score < total_score_req) report_loss();
+    if (!world().find_with_tag("shooting_target") && current_score < total_score_req) lose(LossReason::targets);
 }
 
 void InGameGUI::check_again_remaining_targets() { invoke("check_targets_remain"_msg, 0.1f); }
@@ -228,7 +254,7 @@ void InGameGUI::update_time_gui(float time) {
 void InGameGUI::show_mission_clock(float time) {
     Text* text = time_remain_text.get();
     if (time <= 0.0f) {
-        report_loss();
+        lose(LossReason::time);
         if (text) {
             mission_clock.show(*text, 0.0f);
             text->colour = red;
@@ -305,6 +331,147 @@ void InGameGUI::home_btn_pressed() {
 
 void InGameGUI::reward_okay_pressed() { set_shown(reward_panel, false); }
 
+InGameGUI::NextLevelRoute InGameGUI::next_level_route(int level, int draw) {
+    if (level == 1) return {"1", false};
+    if (level == 2) return {"main_menu", true};
+    if (level == 51 || level == 101) return {"main_menu", false};
+    if (draw == 1) return {"1", false};
+    return {"main_menu", true};
+}
+
+void InGameGUI::next_button_pressed() {
+    world().time().scale = 1.0f;
+    level_no = saturating_add(level_no, 1);
+    GameManager::level_no = level_no;
+    const NextLevelRoute route = next_level_route(level_no, world().random().range(0, 3));
+    // Only the two fixed menu routes clear the flag; going straight on leaves it as it was.
+    if (route.scene == "main_menu") GameManager1::make_weapon_selection = route.open_level_selection;
+    loading_text::show_and_load(world(), loading_screen, route.scene);
+    click();
+}
+
+void InGameGUI::open_store_over(ObjectRef& panel) {
+    Object* shop = store_panel.get();
+    if (!shop) return;
+    shop->set_active(true);
+    world().send_message(*shop, "set_prev_panel"_msg, panel, false);
+    set_shown(panel, false);
+}
+
+void InGameGUI::buy_button_pressed() { open_store_over(level_fail_panel); }
+
+void InGameGUI::oprn_rate_check() {
+    switch (store().get_int("yes_no_rate_us")) {
+        case -1:
+            set_shown(rate_us_check, true);
+            break;
+        case 1:
+            show_rate_panel_if_due();
+            break;
+        default:
+            break;
+    }
+}
+
+// Every third level (level 0, a battle, among them) until the player has opened the rating link.
+void InGameGUI::show_rate_panel_if_due() {
+    const bool due = store().get_int("rate_us_pressed") == 0 && GameManager::level_no % 3 == 0;
+    set_shown(rate_us_panel, due);
+}
+
+void InGameGUI::yes_or_no(int temp) {
+    if (temp == 1) {
+        set_shown(rate_us_check, false);
+        store().set_int("yes_no_rate_us", 1);
+        show_rate_panel_if_due();
+    } else if (temp == 0) {
+        set_shown(rate_us_check, false);
+        store().set_int("yes_no_rate_us", 0);
+        if (Object* button = rate_button.get()) world().send_message(*button, "Do_Rate_Us_Things"_msg, {}, false);
+    }
+}
+
+// The rating panel opens the rating link and remembers that the player rated.
+void InGameGUI::rate_us_pressed() {
+    click();
+    if (Object* panel = rate_us_panel.get()) world().send_message(*panel, "rate_us_ingame_pressed"_msg);
+}
+
+// Shares through the scene's sharing component; without one nothing is shared and nothing paid.
+bool InGameGUI::share(bool with_bonus) {
+    click();
+    Object* sharer = share_obj.get();
+    if (!sharer) {
+        world().log().write("InGameGUI: no sharing component in the scene, nothing shared");
+        return false;
+    }
+    world().send_message(*sharer, "CallShare"_msg);
+    if (with_bonus) share_add_coins();
+    return true;
+}
+
+void InGameGUI::share_game() {
+    if (!share(true)) return;
+    store().set_int("share_us_propmt", 1);
+    set_shown(share_us_panel, false);
+    set_shown(share_added_coins, true);
+}
+
+void InGameGUI::share_add_coins() {
+    constexpr int share_bonus = 100;
+    store().add_int("total_coins", share_bonus);
+    total_coins = saturating_add(total_coins, share_bonus);
+    set_text(game_end_total_coins, std::to_string(total_coins));
+}
+
+void InGameGUI::simple_share() { share(false); }
+
+void InGameGUI::share_close_btn() {
+    click();
+    set_shown(share_us_panel, false);
+}
+
+void InGameGUI::ok_pressed_share_added_coins() {
+    click();
+    set_shown(share_us_panel, false);
+    set_shown(share_added_coins, false);
+}
+
+void InGameGUI::ok_pressed_doubled() {
+    click();
+    set_shown(doubled_panel, false);
+}
+
+void InGameGUI::added_coins_panel_ok_button() {
+    click();
+    set_shown(added_coins_panel, false);
+}
+
+void InGameGUI::open_nec_panel() {
+    click();
+    set_shown(nec_panel, true);
+}
+
+void InGameGUI::remove_ads() {
+    if (Object* a = ads()) world().send_message(*a, "buy_remove_ads"_msg);
+}
+
+void InGameGUI::escape_pressed() {
+    for (ObjectRef* popup : {&share_added_coins, &doubled_panel, &added_coins_panel, &reward_panel, &rate_us_check,
+                             &rate_us_panel, &share_us_panel, &nec_panel}) {
+        if (Object* o = popup->get(); o && o->active_self()) {
+            o->set_active(false);
+            click();
+            return;
+        }
+    }
+}
+
+void InGameGUI::start_play() {
+    world().time().scale = 1.0f;
+    world().load_scene(world().scene_name());
+}
+
 // The click sound of the panels' buttons, played by the main camera where it can.
 void InGameGUI::click() {
     if (Camera* camera = Camera::main(world())) world().send_message(camera->object(), "Click"_msg, {}, false);
@@ -361,6 +528,7 @@ void InGameGUI::game_is_ended(bool status) {
     if (status) {
         show_won_mission(store_won_mission());
     } else {
+        set_text(fail_reason_text, loss_reason_text(loss_reason));
         set_shown(level_fail_panel, true);
     }
     show_end_ads();
@@ -476,7 +644,7 @@ Task InGameGUI::show_reward_after_results(LevelReward reward) {
         set_text(item_1_reward, std::to_string(reward.medic_packs));
         set_text(item_2_reward, std::to_string(reward.air_strikes));
     }
-    world().send_message(object(), "check_rate_us"_msg, {}, false);
+    world().send_message(object(), "oprn_rate_check"_msg, {}, false);
 }
 
 // The banner and an interstitial without date check, at a mission's end and at a pause.
@@ -516,7 +684,7 @@ Task InGameGUI::show_battle_end_later() {
     set_shown(battle_win_text, playerRoundScore > aiRoundScore);
     set_shown(battle_lost_text, playerRoundScore < aiRoundScore);
     set_shown(battle_draw_text, playerRoundScore == aiRoundScore);
-    world().send_message(object(), "check_rate_us"_msg, {}, false);
+    world().send_message(object(), "oprn_rate_check"_msg, {}, false);
     show_end_ads();
     set_shown(battle_panel, false);
 }
@@ -545,6 +713,8 @@ void InGameGUI::air_strike_pressed() {
     Object* items = store_controller.get();
     if (total_air_strikes >= 1 && items) {
         world().send_message(*items, "bombard_enemies"_msg);
+    } else if (store_panel) {
+        open_store_over(ingame_penel);
     } else {
         notify("No air strikes left");
     }
@@ -556,6 +726,8 @@ void InGameGUI::medi_kit_pressed() {
     if (total_medic_packs >= 1 && items) {
         world().send_message(*items, "use_medic_kit"_msg);
         set_shown(medic_kit_btn, false);
+    } else if (store_panel) {
+        open_store_over(ingame_penel);
     } else {
         notify("No medic kits left");
     }
