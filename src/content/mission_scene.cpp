@@ -1,5 +1,6 @@
 #include "content/mission_scene.h"
 
+#include <string>
 #include <utility>
 
 #include "combat/interactive_sound_player.h"
@@ -200,20 +201,48 @@ Object& make_modal(World& world, std::string name, Object& canvas) {
 
 void make_results(MissionParts& m) {
     World& w = m.world;
-    Object& success = make_panel(w, "level_success_panel", {290, 90, 700, 620}, m.canvas);
-    add_label(w, "title", {0, 16, 700, 60}, &success, "Level complete", 48);
+    Object& success = make_panel(w, "level_success_panel", {290, 70, 700, 660}, m.canvas);
+    add_label(w, "title", {0, 12, 700, 56}, &success, "Level complete", 44);
     level_success& results = success.add<level_success>();
-    results.score_req_text = add_counter(w, success, "score_req_text", {80, 100, 540, 46}, "Score needed").ref<Text>();
-    results.total_scores = add_counter(w, success, "total_scores", {80, 150, 540, 46}, "Your score").ref<Text>();
-    results.more_than_rings_text = add_counter(w, success, "more_than_rings_text", {80, 200, 540, 46}, "Good shots").ref<Text>();
-    results.more_than_rings_no_text = add_counter(w, success, "more_than_rings_no_text", {80, 250, 540, 46}, "Good ring").ref<Text>();
-    results.miss_bullets_text = add_counter(w, success, "miss_bullets_text", {80, 300, 540, 46}, "Bonus bullets").ref<Text>();
-    results.remaining_time = add_counter(w, success, "remaining_time", {80, 350, 540, 46}, "Star time").ref<Text>();
-    Text& coins = add_counter(w, success, "coins", {80, 420, 540, 56}, "Coins earned");
+    for (int i = 0; i < 3; ++i) {
+        Text& star = add_label(w, "star_" + std::to_string(i + 1), {230.0f + 80.0f * i, 70, 80, 80}, &success,
+                               "\u2605", 72);
+        star.colour = level_success::unlit_star;
+        results.star_icons.push_back(star.ref<Text>());
+    }
+    add_label(w, "goal_caption", {330, 160, 130, 40}, &success, "Goal", 26);
+    add_label(w, "yours_caption", {470, 160, 130, 40}, &success, "Yours", 26);
+    struct Row {
+        std::string name;
+        const char* caption;
+        Ref<Text>* goal;
+        Ref<Text>* yours;
+        Ref<Text>* mark;
+    };
+    const Row rows[] = {
+        {"score", "Score", &results.score_req_text, &results.your_score_text, &results.score_mark},
+        {"rings", "Good shots, ring", &results.more_than_rings_text, &results.your_rings_text, &results.rings_mark},
+        {"bullets", "Bonus bullets", &results.miss_bullets_text, &results.your_bullets_text, &results.bullets_mark},
+        {"time", "Time left", &results.remaining_time, &results.your_time_text, &results.time_mark}};
+    float y = 205;
+    for (const Row& row : rows) {
+        const std::string& name = row.name;
+        add_label(w, name + "_caption", {40, y, 280, 48}, &success, row.caption, 26, TextAnchor::MiddleLeft);
+        *row.goal = add_label(w, name + "_goal", {330, y, 130, 48}, &success, "0", 30).ref<Text>();
+        *row.yours = add_label(w, name + "_yours", {470, y, 130, 48}, &success, "0", 30).ref<Text>();
+        *row.mark = add_label(w, name + "_mark", {610, y, 60, 48}, &success, "", 36).ref<Text>();
+        y += 56;
+    }
+    // The good ring's value ends the good shots' caption ("Good shots, ring 9").
+    results.more_than_rings_no_text =
+        add_label(w, "more_than_rings_no_text", {240, 261, 60, 48}, &success, "", 26, TextAnchor::MiddleLeft).ref<Text>();
+    add_label(w, "coins_caption", {40, 445, 280, 60}, &success, "Coins earned", 30, TextAnchor::MiddleLeft);
+    Text& coins = add_label(w, "coins", {330, 445, 270, 60}, &success, "0", 40);
     results.coins = coins.ref<Text>();
+    results.total_scores = results.your_score_text;
     m.gui.game_end_total_coins = coins.ref<Text>();
-    add_way_on_buttons(m, success, {30, 530}, "Play again");
-    add_button(w, "next_btn", {470, 530, 200, 60}, &success, "Next", m.gui.object(), "next_button_pressed");
+    add_way_on_buttons(m, success, {30, 570}, "Play again");
+    add_button(w, "next_btn", {470, 570, 200, 60}, &success, "Next", m.gui.object(), "next_button_pressed");
     m.gui.level_success_panel = success.ref();
 
     Object& fail = make_panel(w, "level_fail_panel", {340, 200, 600, 340}, m.canvas);

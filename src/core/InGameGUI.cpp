@@ -614,6 +614,7 @@ void InGameGUI::show_won_mission(LevelReward reward) {
     if (Object* panel = level_success_panel.get()) results = panel->get_in_children<level_success>(true);
     if (results) {
         const Goals goals = goals_met();
+        results->show_player_values(current_more_than, add_bullets, time_remain);
         results->set_game_values(goals.score, goals.rings, goals.bullets, goals.time, current_score, total_coins);
     }
     start_sequence(show_reward_after_results(reward));
