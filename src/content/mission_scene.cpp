@@ -140,8 +140,9 @@ void add_item_buttons(MissionParts& m, Object& hud) {
 
 void make_hud(MissionParts& m) {
     World& w = m.world;
-    Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.play_layer, palette::clear);
-    hud.get<Image>()->raycast_target = false;
+    // Not a widget itself: each read-out, button and backing in it keeps to its own edge.
+    Object& hud = w.create("ingame_penel", &m.play_layer);
+    hud.set_active(false);
     m.starter.ingame_panel = hud.ref();
     m.gui.ingame_penel = hud.ref();
     // See-through backings first, so the read-outs stay legible over a bright sky.
@@ -393,11 +394,12 @@ void add_panel_keys(World& world, Object& rules, Object& loading) {
 }
 
 void build_mission(World& world, const LevelData& data) {
+    // Made first so the panels lie over it, and outside the canvas so its widgets can keep to
+    // the window's edges; the overlays come before the HUD so the scope lies under the read-outs.
+    Object& play_layer = world.create("play_layer");
+    world.create("overlays", &play_layer);
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
-    Object& play_layer = world.create("play_layer", &canvas);
-    // Made before the HUD so the scope lies under the read-outs and buttons.
-    world.create("overlays", &play_layer);
 
     Object& rules = world.create("ingamegui");
     rules.set_tag("ingamegui");
@@ -423,6 +425,9 @@ void build_mission(World& world, const LevelData& data) {
     make_rig(parts);
     make_clock(parts);
     make_voice(world);
+    // The read-outs and items to the left edge, the clock and pause to the top, the fire and
+    // scope buttons and the wind to the right, before the tutorial pins its hints by their targets.
+    pin_to_edges(*gui.ingame_penel);
     add_tutorial(world, *gui.ingame_penel);
     add_tut_manager(world);
     make_music(world);

@@ -39,6 +39,15 @@ W& add_widget(World& world, std::string name, Rect rect, Object* parent, Colour 
     return widget;
 }
 
+// The edge or corner of the window a widget at `rect` in the design space keeps to when the
+// window is wider or taller than the design space: the third of the design space its centre
+// lies in, along each axis (the middle third keeps it centred).
+Vec2 nearest_edges(const Rect& rect);
+// Pins every widget under `root` that lies in no other widget: to its own nearest edges, or,
+// with `anchor`, all of them to that one place (a group that must stay together).
+void pin_to_edges(Object& root);
+void pin_to(Object& root, Vec2 anchor);
+
 Text& add_label(World& world, std::string name, Rect rect, Object* parent, std::string words, int font_size,
                 TextAnchor alignment = TextAnchor::MiddleCenter);
 
