@@ -122,6 +122,8 @@ void make_start_panel(MissionParts& m) {
     m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 230, 480, 50}, "Good ring").ref<Text>();
     m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 290, 480, 50}, "Bonus bullets").ref<Text>();
     m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 350, 480, 50}, "Star time (s)").ref<Text>();
+    m.starter.briefing_text =
+        add_label(w, "briefing_text", {30, 405, 540, 118}, &panel, "", 22, TextAnchor::UpperLeft).ref<Text>();
     add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/game_data.h"
+#include "core/time_controller.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -139,6 +140,20 @@ void game_starter::set_mission_desc_values() {
     set_text(more_then_rings_text, std::to_string(record->more_than_rings));
     set_text(more_then_ring_no_text, std::to_string(record->more_than_value));
     set_text(remaining_time, plain_number(record->star_time));
+    set_text(briefing_text, briefing(*record));
+}
+
+std::string game_starter::briefing(const array_start_pos& level) {
+    const std::string points = std::to_string(level.require_score);
+    const std::string bullets = std::to_string(level.total_bullets);
+    const std::string task =
+        level.level_type_is == level_Types::island
+            ? "Shoot the soldiers and score " + points + " points with " + bullets + " bullets. They fire back: stay alive."
+            : "Hit the boards and score " + points + " points with " + bullets + " bullets.";
+    return task + " Time limit " + clock_text(level.total_time) + ". For more stars: " +
+           std::to_string(level.more_than_rings) + " shots of ring " + std::to_string(level.more_than_value) +
+           " or better, " + std::to_string(level.save_bullets) + " bonus bullets, " +
+           clock_text(level.star_time) + " left on the clock.";
 }
 
 void game_starter::play_start_cue() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/array_start_pos.h"
+#include "core/game_starter.h"
 #include "menus/GameManager1.h"
 #include "mission_fixture.h"
 
@@ -234,6 +236,61 @@ TEST(MissionPanels, RemoveAdsAsksThePurchaseServiceAndTheCoinPacksOpen) {
     s.gui().nec_panel = p.plain("nec_panel");
     s.gui().open_nec_panel();
     EXPECT_TRUE(s.gui().nec_panel->active_self());
+}
+
+TEST(MissionPanels, TheBriefingSaysWhatToDoWithTheBulletsAndTheTimeLimit) {
+    array_start_pos range;
+    range.require_score = 50;
+    range.total_bullets = 10;
+    range.total_time = 90.0f;
+    range.more_than_rings = 3;
+    range.more_than_value = 9;
+    range.save_bullets = 4;
+    range.star_time = 45.0f;
+    EXPECT_EQ(game_starter::briefing(range),
+              "Hit the boards and score 50 points with 10 bullets. Time limit 01:30. For more stars: 3 shots of "
+              "ring 9 or better, 4 bonus bullets, 00:45 left on the clock.");
+    range.level_type_is = level_Types::island;
+    EXPECT_EQ(game_starter::briefing(range).rfind("Shoot the soldiers and score 50 points with 10 bullets. They "
+                                                   "fire back: stay alive. Time limit 01:30.",
+                                                   0),
+              0u);
+}
+
+// The real mission: the level reward pops up over the results, and until it is closed the
+// results' buttons cannot be pressed, by a tap or from the keyboard.
+class RewardPopUp : public ShippedLevelOne {};
+
+TEST_F(RewardPopUp, BlocksTheResultsButtonsUntilClosed) {
+    t.store().set_int("levels_unlocked", 1);  // the first win pays a medic kit and an air strike
+    ASSERT_TRUE(t.press("tap_to_start"));
+    t.step(3);
+    InGameGUI& gui = *t.world().find_with_tag("ingamegui")->get<InGameGUI>();
+    gui.add_score(gui.total_score_req);
+    t.step_seconds(3.0f);
+    ASSERT_TRUE(t.named("reward_panel").active_in_hierarchy());
+    ASSERT_TRUE(t.named("level_success_panel").active_in_hierarchy());
+    EXPECT_GT(gui.reward_panel->get<Widget>()->world_rect().w, 1279.0f) << "the cover spans the window";
+
+    const auto tap_on = [&](const char* name) {
+        const Rect r = t.named(name).get<Widget>()->world_rect();
+        t.tap(t.ui().to_screen(r.position() + r.size() * 0.5f));
+        t.step();
+    };
+    for (const char* under : {"next_btn", "restart_btn", "home_btn"}) tap_on(under);
+    EXPECT_FALSE(t.named("loading_screen").active_in_hierarchy()) << "a way out was taken through the pop-up";
+    EXPECT_EQ(GameManager::level_no, 1);
+    // Tab reaches only the pop-up's button; Enter presses it.
+    t.input().key_down("Tab");
+    t.step();
+    t.input().key_up("Tab");
+    t.input().key_down("Return");
+    t.step();
+    t.input().key_up("Return");
+    t.step();
+    EXPECT_FALSE(t.named("reward_panel").active_in_hierarchy());
+    tap_on("next_btn");
+    EXPECT_EQ(GameManager::level_no, 2);
 }
 
 }  // namespace
