@@ -195,12 +195,16 @@ void add_way_on_buttons(MissionParts& m, Object& panel, Vec2 at, const char* aga
     add_button(m.world, "home_btn", {at.x + 220, at.y, 200, 60}, &panel, "Menu", m.gui.object(), "home_btn_pressed");
 }
 
-// A see-through cover over the whole window that takes every tap, so only the pop-up on it
-// can be pressed; the pop-up's box is made inside it.
+// A see-through cover over the whole window, of any shape, that takes every tap, so only the
+// pop-up on it can be pressed; the pop-up's box is made inside it, placed as in the design space.
+constexpr Rect modal_reach{-1280, -800, 3 * 1280, 3 * 800};
+
 Object& make_modal(World& world, std::string name, Object& canvas) {
-    Object& cover = make_panel(world, std::move(name), {0, 0, 1280, 800}, canvas, palette::modal_cover);
-    return cover;
+    return make_panel(world, std::move(name), modal_reach, canvas, palette::modal_cover);
 }
+
+// A rect of the design space as a rect inside a modal cover.
+Rect on_cover(Rect design) { return {design.x - modal_reach.x, design.y - modal_reach.y, design.w, design.h}; }
 
 void make_results(MissionParts& m) {
     World& w = m.world;
@@ -238,7 +242,7 @@ void make_results(MissionParts& m) {
     }
     // The good ring's value ends the good shots' caption ("Good shots, ring 9").
     results.more_than_rings_no_text =
-        add_label(w, "more_than_rings_no_text", {240, 261, 60, 48}, &success, "", 26, TextAnchor::MiddleLeft).ref<Text>();
+        add_label(w, "more_than_rings_no_text", {234, 261, 60, 48}, &success, "", 26, TextAnchor::MiddleLeft).ref<Text>();
     add_label(w, "coins_caption", {40, 445, 280, 60}, &success, "Coins earned", 30, TextAnchor::MiddleLeft);
     Text& coins = add_label(w, "coins", {330, 445, 270, 60}, &success, "0", 40);
     results.coins = coins.ref<Text>();
@@ -266,7 +270,7 @@ void make_results(MissionParts& m) {
 void make_result_pop_ups(MissionParts& m) {
     World& w = m.world;
     Object& reward = make_modal(w, "reward_panel", m.canvas);
-    Object& box = make_panel(w, "reward_box", {390, 250, 500, 300}, reward, palette::popup, true);
+    Object& box = make_panel(w, "reward_box", on_cover({390, 250, 500, 300}), reward, palette::popup, true);
     add_label(w, "title", {0, 20, 500, 60}, &box, "Level reward", 40);
     add_button(w, "reward_ok_btn", {170, 225, 160, 50}, &box, "OK", m.gui.object(), "reward_okay_pressed");
     m.gui.item_1_reward = add_counter(w, box, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
@@ -274,7 +278,7 @@ void make_result_pop_ups(MissionParts& m) {
     m.gui.reward_panel = reward.ref();
 
     Object& question = make_modal(w, "rate_us_check", m.canvas);
-    Object& ask = make_panel(w, "rate_question_box", {340, 260, 600, 280}, question, palette::popup, true);
+    Object& ask = make_panel(w, "rate_question_box", on_cover({340, 260, 600, 280}), question, palette::popup, true);
     add_label(w, "question", {20, 30, 560, 110}, &ask, "Enjoying the game? Would you rate it?", 34);
     add_button(w, "rate_yes_btn", {80, 180, 200, 64}, &ask, "Yes", m.gui.object(), "yes_or_no", 1);
     add_button(w, "rate_no_btn", {320, 180, 200, 64}, &ask, "Not now", m.gui.object(), "yes_or_no", 0);

@@ -637,13 +637,18 @@ InGameGUI::LevelReward InGameGUI::level_reward(int levels_unlocked) {
     }
 }
 
-// Only the pop-up waits for the results panel: the reward was stored with the unlock.
+// Only the pop-ups wait for the results panel: the reward was stored with the unlock.
 Task InGameGUI::show_reward_after_results(LevelReward reward) {
     co_await wait_until{[] { return level_success::is_effect_completed; }};
     if (reward.medic_packs > 0 || reward.air_strikes > 0) {
         set_shown(reward_panel, true);
         set_text(item_1_reward, std::to_string(reward.medic_packs));
         set_text(item_2_reward, std::to_string(reward.air_strikes));
+        // One pop-up at a time: the rating prompt waits until the reward is taken.
+        co_await wait_until{[this] {
+            const Object* panel = reward_panel.get();
+            return !panel || !panel->active_self();
+        }};
     }
     world().send_message(object(), "oprn_rate_check"_msg, {}, false);
 }

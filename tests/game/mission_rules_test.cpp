@@ -158,6 +158,9 @@ TEST(MissionRules, AFirstWinUnlocksTheNextLevelAndGrantsItsRewardWhosePopUpWaits
             EXPECT_EQ(s.text("item_1_reward").text, std::to_string(c.medic_packs));
             EXPECT_EQ(s.text("item_2_reward").text, std::to_string(c.air_strikes));
         }
+        EXPECT_EQ(s.display_log().count("oprn_rate_check"), rewarded ? 0 : 1) << "the rating waits for the reward";
+        s.gui().reward_okay_pressed();
+        s.t.step();
         EXPECT_EQ(s.display_log().count("oprn_rate_check"), 1);
 
         s.t.world().send_message(s.gui().object(), "game_is_ended", true);
