@@ -117,13 +117,14 @@ void make_start_panel(MissionParts& m) {
     add_label(w, "level_caption", {0, 20, 330, 60}, &panel, "Level", 44, TextAnchor::MiddleRight);
     Text& level = add_label(w, "level_show_text", {342, 20, 258, 60}, &panel, "", 44, TextAnchor::MiddleLeft);
     m.starter.level_show_text = level.ref<Text>();
-    m.starter.require_score_text = add_counter(w, panel, "require_score_text", {60, 110, 480, 50}, "Score needed").ref<Text>();
-    m.starter.more_then_rings_text = add_counter(w, panel, "more_then_rings_text", {60, 170, 480, 50}, "Good shots").ref<Text>();
-    m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 230, 480, 50}, "Good ring").ref<Text>();
-    m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 290, 480, 50}, "Bonus bullets").ref<Text>();
-    m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 350, 480, 50}, "Star time (s)").ref<Text>();
+    // What to do in plain words first, then the goals one by one.
     m.starter.briefing_text =
-        add_label(w, "briefing_text", {30, 405, 540, 118}, &panel, "", 22, TextAnchor::UpperLeft).ref<Text>();
+        add_label(w, "briefing_text", {30, 86, 540, 110}, &panel, "", 22, TextAnchor::UpperLeft).ref<Text>();
+    m.starter.require_score_text = add_counter(w, panel, "require_score_text", {60, 200, 480, 40}, "Score needed").ref<Text>();
+    m.starter.more_then_rings_text = add_counter(w, panel, "more_then_rings_text", {60, 244, 480, 40}, "Good shots").ref<Text>();
+    m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 288, 480, 40}, "Good ring").ref<Text>();
+    m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 332, 480, 40}, "Bonus bullets").ref<Text>();
+    m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 376, 480, 40}, "Star time (s)").ref<Text>();
     add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 

@@ -251,10 +251,11 @@ TEST(MissionPanels, TheBriefingSaysWhatToDoWithTheBulletsAndTheTimeLimit) {
               "Hit the boards and score 50 points with 10 bullets. Time limit 01:30. For more stars: 3 shots of "
               "ring 9 or better, 4 bonus bullets, 00:45 left on the clock.");
     range.level_type_is = level_Types::island;
-    EXPECT_EQ(game_starter::briefing(range).rfind("Shoot the soldiers and score 50 points with 10 bullets. They "
-                                                   "fire back: stay alive. Time limit 01:30.",
-                                                   0),
-              0u);
+    range.total_bullets = 1;
+    range.more_than_rings = 1;
+    EXPECT_EQ(game_starter::briefing(range),
+              "Shoot the soldiers and score 50 points with 1 bullet. They fire back: stay alive. Time limit 01:30. "
+              "For more stars: 1 shot of ring 9 or better, 4 bonus bullets, 00:45 left on the clock.");
 }
 
 // The real mission: the level reward pops up over the results, and until it is closed the
