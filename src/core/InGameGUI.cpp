@@ -437,16 +437,6 @@ void InGameGUI::ok_pressed_share_added_coins() {
     set_shown(share_added_coins, false);
 }
 
-void InGameGUI::ok_pressed_doubled() {
-    click();
-    set_shown(doubled_panel, false);
-}
-
-void InGameGUI::added_coins_panel_ok_button() {
-    click();
-    set_shown(added_coins_panel, false);
-}
-
 void InGameGUI::open_nec_panel() {
     click();
     set_shown(nec_panel, true);
@@ -457,8 +447,8 @@ void InGameGUI::remove_ads() {
 }
 
 void InGameGUI::escape_pressed() {
-    for (ObjectRef* popup : {&share_added_coins, &doubled_panel, &added_coins_panel, &reward_panel, &rate_us_check,
-                             &rate_us_panel, &share_us_panel, &nec_panel}) {
+    for (ObjectRef* popup : {&share_added_coins, &reward_panel, &rate_us_check, &rate_us_panel, &share_us_panel,
+                             &nec_panel}) {
         if (Object* o = popup->get(); o && o->active_self()) {
             o->set_active(false);
             click();

@@ -129,16 +129,13 @@ public:
     ObjectRef play_layer;
 
     // The panels of the mission's ways on: the shop and the coin packs, the rate question and
-    // the rating panel, the share offer and the coin pop-ups.
+    // the rating panel, the share offer and its coin pop-up.
     ObjectRef store_panel;
     ObjectRef nec_panel;
     ObjectRef rate_us_check;
     ObjectRef rate_us_panel;
     ObjectRef share_us_panel;
     ObjectRef share_added_coins;
-    ObjectRef doubled_panel;
-    Ref<Text> double_coins_text;
-    ObjectRef added_coins_panel;
     Ref<Text> game_end_total_coins;
     // The object with the scene's sharing component, when the scene has one.
     ObjectRef share_obj;
@@ -205,8 +202,6 @@ public:
     void simple_share();
     void share_close_btn();
     void ok_pressed_share_added_coins();
-    void ok_pressed_doubled();
-    void added_coins_panel_ok_button();
     void open_nec_panel();
     void remove_ads();
     // Escape closes the top pop-up (the desktop controls pause and resume with it).
@@ -300,7 +295,6 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, yes_or_no), BC_HANDLER(InGameGUI, rate_us_pressed),
             BC_HANDLER(InGameGUI, share_game), BC_HANDLER(InGameGUI, simple_share),
             BC_HANDLER(InGameGUI, share_close_btn), BC_HANDLER(InGameGUI, ok_pressed_share_added_coins),
-            BC_HANDLER(InGameGUI, ok_pressed_doubled), BC_HANDLER(InGameGUI, added_coins_panel_ok_button),
             BC_HANDLER(InGameGUI, open_nec_panel),
             BC_HANDLER(InGameGUI, remove_ads), BC_HANDLER(InGameGUI, start_play),
             BC_HANDLER(InGameGUI, escape_pressed))

@@ -81,16 +81,20 @@ TEST(MissionPanels, NextButtonRaisesTheLevelAndLeavesThroughTheLoadingScreen) {
     GameManager1::make_weapon_selection = false;
 }
 
-// About one next press in three goes straight on to the mission.
+// After an ordinary level about one next press in three goes straight on to the mission.
 TEST(MissionPanels, NextAfterAnOrdinaryLevelGoesStraightOnAboutOnceInThree) {
-    int straight = 0;
+    MissionScene s;
+    s.build();
+    Panels p(s);
     constexpr int presses = 300;
-    for (int draw_seed = 0; draw_seed < presses; ++draw_seed) {
-        test::TestWorld t;
-        t.world().random().seed(static_cast<unsigned>(draw_seed));
-        if (InGameGUI::next_level_route(11, t.world().random().range(0, 3)).scene == "1") ++straight;
+    for (int i = 0; i < presses; ++i) {
+        s.gui().level_no = 10;
+        s.gui().next_button_pressed();
     }
+    const int straight = p.log(s.gui().loading_screen).count("start_loading:1");
+    EXPECT_EQ(straight + p.log(s.gui().loading_screen).count("start_loading:main_menu"), presses);
     EXPECT_NEAR(straight, presses / 3, presses / 10);
+    GameManager1::make_weapon_selection = false;
 }
 
 TEST(MissionPanels, RatePromptAndQuestion) {
@@ -225,6 +229,24 @@ TEST(MissionPanels, WaysOutRestoreTimeAndGoThroughTheLoadingScreen) {
     EXPECT_EQ(s.t.world().time().scale, 1.0f);
     EXPECT_EQ(p.log(s.gui().loading_screen).calls,
               (std::vector<std::string>{"start_loading:main_menu", "start_loading:1"}));
+}
+
+// Escape closes the top pop-up, one at a time, and leaves the panel under them.
+TEST(MissionPanels, EscapeClosesThePopUpsOneAtATime) {
+    MissionScene s;
+    s.build();
+    Panels p(s);
+    InGameGUI& g = s.gui();
+    g.level_success_panel->set_active(true);
+    g.reward_panel->set_active(true);
+    g.share_added_coins->set_active(true);
+    g.escape_pressed();
+    EXPECT_FALSE(g.share_added_coins->active_self());
+    EXPECT_TRUE(g.reward_panel->active_self());
+    g.escape_pressed();
+    EXPECT_FALSE(g.reward_panel->active_self());
+    g.escape_pressed();
+    EXPECT_TRUE(g.level_success_panel->active_self());
 }
 
 TEST(MissionPanels, RemoveAdsAsksThePurchaseServiceAndTheCoinPacksOpen) {
