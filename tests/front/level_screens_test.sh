@@ -2,7 +2,8 @@
 # Opens the menu and plays level 1 in the window under a virtual X server and checks the
 # pictures of the main menu (the 3D backdrop reaching every corner), of the level selection
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the start panel,
-# of aiming through the scope, of a bullet-camera flight and of the hit marker after it; then
+# of aiming through the scope, of a bullet-camera flight and of the hit marker after it, and of
+# the results (the earned stars' gold, the goals' green ticks); then
 # plays the first shipped island level and checks its open view for the island's colours, its
 # soldiers and their health bars. Skips (exit 77) where there is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
@@ -38,4 +39,5 @@ python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
+python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
