@@ -198,14 +198,15 @@ void InGameGUI::report_loss() {
     if (GameManager* gm = manager()) gm->game_lost_called();
 }
 
-// The first reason is the one the player sees: the mission ended on it.
+// The first reason is the one the player sees: the mission ended on it. Whatever decided the
+// outcome first stands, so a later reason changes nothing on the panel.
 void InGameGUI::lose(LossReason reason) {
-    if (loss_reason == LossReason::none && !outcome_decided()) loss_reason = reason;
+    if (loss_reason == LossReason::none) loss_reason = reason;
     report_loss();
 }
 
 void InGameGUI::player_dead() {
-    if (loss_reason == LossReason::none && !outcome_decided()) loss_reason = LossReason::killed;
+    if (loss_reason == LossReason::none) loss_reason = LossReason::killed;
 }
 
 const char* InGameGUI::loss_reason_text(LossReason reason) {
