@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/game_data.h"
+#include "core/game_starter.h"
 #include "core/level_success.h"
 #include "core/loading_text.h"
 #include "core/time_controller.h"
@@ -340,11 +341,26 @@ InGameGUI::NextLevelRoute InGameGUI::next_level_route(int level, int draw) {
     return {"main_menu", true};
 }
 
+InGameGUI::NextLevelRoute InGameGUI::next_level_route(int level, int draw, bool shipped) {
+    if (!shipped) return {"main_menu", true};
+    return next_level_route(level, draw);
+}
+
+bool InGameGUI::level_shipped(int level) const {
+    for (const auto& o : world().objects()) {
+        if (const game_starter* starter = o->get<game_starter>()) {
+            return level >= 1 && static_cast<std::size_t>(level) < starter->env_array.size();
+        }
+    }
+    return true;
+}
+
 void InGameGUI::next_button_pressed() {
     world().time().scale = 1.0f;
     level_no = saturating_add(level_no, 1);
     GameManager::level_no = level_no;
-    const NextLevelRoute route = next_level_route(level_no, world().random().range(0, 3));
+    const NextLevelRoute route =
+        next_level_route(level_no, world().random().range(0, 3), level_shipped(level_no));
     // Only the two fixed menu routes clear the flag; going straight on leaves it as it was.
     if (route.scene == "main_menu") GameManager1::make_weapon_selection = route.open_level_selection;
     loading_text::show_and_load(world(), loading_screen, route.scene);

@@ -188,6 +188,9 @@ public:
         bool open_level_selection = false;
     };
     static NextLevelRoute next_level_route(int level, int draw);
+    // A level the game does not ship goes to the menu's level selection rather than into a
+    // mission that could only play another level.
+    static NextLevelRoute next_level_route(int level, int draw, bool shipped);
     // The failure panel's shop, returning to the failure panel.
     void buy_button_pressed();
     // The player's death on an island (the player-damage controller reports it).
@@ -269,6 +272,8 @@ private:
     void show_end_ads();
     void click();
     void lose(LossReason reason);
+    // Whether the mission scene has a level template for `level` (true when it cannot tell).
+    bool level_shipped(int level) const;
     // The shop over the in-mission panel, coming back to it.
     void open_store_over(ObjectRef& panel);
     void show_rate_panel_if_due();

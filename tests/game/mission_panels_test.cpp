@@ -54,9 +54,13 @@ TEST(MissionPanels, NextLevelRoutes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " draw " << c.draw);
-        const InGameGUI::NextLevelRoute route = InGameGUI::next_level_route(c.level, c.draw);
+        const InGameGUI::NextLevelRoute route = InGameGUI::next_level_route(c.level, c.draw, true);
         EXPECT_EQ(route.scene, c.scene);
         EXPECT_EQ(route.open_level_selection, c.open_level_selection);
+        // After the last level the game ships, the level selection, whatever the draw.
+        const InGameGUI::NextLevelRoute beyond = InGameGUI::next_level_route(c.level, c.draw, false);
+        EXPECT_EQ(beyond.scene, "main_menu");
+        EXPECT_TRUE(beyond.open_level_selection);
     }
 }
 
@@ -65,6 +69,7 @@ TEST(MissionPanels, NextButtonRaisesTheLevelAndLeavesThroughTheLoadingScreen) {
     for (int played : {1, 50, 100}) {
         SCOPED_TRACE(played);
         MissionScene s;
+        s.levels.resize(102);  // levels 1 to 101 are shipped
         s.build();
         s.tap_start();
         Panels p(s);
@@ -84,6 +89,7 @@ TEST(MissionPanels, NextButtonRaisesTheLevelAndLeavesThroughTheLoadingScreen) {
 // After an ordinary level about one next press in three goes straight on to the mission.
 TEST(MissionPanels, NextAfterAnOrdinaryLevelGoesStraightOnAboutOnceInThree) {
     MissionScene s;
+    s.levels.resize(12);  // level 11 is shipped
     s.build();
     Panels p(s);
     constexpr int presses = 300;
@@ -94,6 +100,15 @@ TEST(MissionPanels, NextAfterAnOrdinaryLevelGoesStraightOnAboutOnceInThree) {
     const int straight = p.log(s.gui().loading_screen).count("start_loading:1");
     EXPECT_EQ(straight + p.log(s.gui().loading_screen).count("start_loading:main_menu"), presses);
     EXPECT_NEAR(straight, presses / 3, presses / 10);
+
+    // Level 12 is not: the level selection every time.
+    p.log(s.gui().loading_screen).calls.clear();
+    for (int i = 0; i < 30; ++i) {
+        s.gui().level_no = 11;
+        s.gui().next_button_pressed();
+    }
+    EXPECT_EQ(p.log(s.gui().loading_screen).count("start_loading:main_menu"), 30);
+    EXPECT_TRUE(GameManager1::make_weapon_selection);
     GameManager1::make_weapon_selection = false;
 }
 
