@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/services/settings_store.h"
+#include "scratch_dir.h"
 
 // The menu as a headless run meets it: building the menu scene, showing a mission's level list
 // (30 buttons locked or opened, their stars, the list aimed at the newest level), a frame of the
@@ -20,22 +21,9 @@
 namespace bc {
 namespace {
 
+using bench::ScratchDir;
+
 namespace fs = std::filesystem;
-
-class ScratchDir {
-public:
-    ScratchDir() : path_(fs::temp_directory_path() / ("menu_bench." + std::to_string(std::random_device{}()))) {
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A returning player's game on the menu, halfway through the second mission.
 class MenuGame {
@@ -54,7 +42,7 @@ public:
     void step() { world_.step(1.0f / 60.0f); }
 
 private:
-    ScratchDir dir_;
+    ScratchDir dir_{"menu_bench"};
     SettingsStore store_;
     AdMediation ads_{store_};
     World world_{1};

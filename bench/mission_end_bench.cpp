@@ -17,6 +17,7 @@
 #include "platform/services/ad_mediation.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/ui.h"
+#include "scratch_dir.h"
 
 // The frame in which a won mission of shipped level 1 ends, beside an ordinary frame of its play:
 // at the end the coins, the next level, the level reward and the stars go to the settings store
@@ -28,26 +29,14 @@
 namespace bc {
 namespace {
 
+using bench::ScratchDir;
+
+constexpr const char* name_of_bench = "mission_end_bench";
+
 namespace fs = std::filesystem;
 
 constexpr float frame = 1.0f / 60.0f;
 constexpr int end_frames = 200;
-
-class ScratchDir {
-public:
-    explicit ScratchDir(const fs::path& parent)
-        : path_(parent / ("mission_end_bench." + std::to_string(std::random_device{}()))) {
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Wall and CPU time of the calling thread, read together.
 struct Clocks {
@@ -115,7 +104,7 @@ void end_frames_with_store_in(benchmark::State& state, const fs::path& folder) {
         return;
     }
     const LevelData levels = load_level_data(default_level_file());
-    ScratchDir dir(folder);
+    ScratchDir dir(name_of_bench, folder);
     SettingsStore store(SettingsStore::file_in(dir.path()));
     AdMediation ads(store);
     std::vector<double> walls, cpus;
@@ -149,7 +138,7 @@ BENCHMARK(mission_end_frame_on_memory_disk)->Unit(benchmark::kMillisecond)->Iter
 
 void mission_play_frame(benchmark::State& state) {
     const LevelData levels = load_level_data(default_level_file());
-    ScratchDir dir(fs::temp_directory_path());
+    ScratchDir dir(name_of_bench);
     SettingsStore store(SettingsStore::file_in(dir.path()));
     AdMediation ads(store);
     LevelOne level(store, ads, levels);

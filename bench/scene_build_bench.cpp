@@ -17,6 +17,7 @@
 #include "platform/services/ad_mediation.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/image.h"
+#include "scratch_dir.h"
 
 // Building the mission scene of a shipped level after the start-up, as a headless run does:
 // nothing is painted, synthesised or generated ("Time"). Beside it, in the same run, the pair:
@@ -28,26 +29,13 @@
 namespace bc {
 namespace {
 
+using bench::ScratchDir;
+
 namespace fs = std::filesystem;
 
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-class ScratchDir {
-public:
-    ScratchDir() : path_(fs::temp_directory_path() / ("scene_build_bench." + std::to_string(std::random_device{}()))) {
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A game past its start-up, on the menu, with every level open.
 class StartedGame {
@@ -66,7 +54,7 @@ public:
     int level_count() const { return static_cast<int>(levels_.levels.size()); }
 
 private:
-    ScratchDir dir_;
+    ScratchDir dir_{"scene_build_bench"};
     SettingsStore store_;
     AdMediation ads_{store_};
     LevelData levels_;

@@ -50,12 +50,13 @@ python3 - "$out" "$runs" <<'PY'
 import re, statistics, sys
 out, runs = sys.argv[1], int(sys.argv[2])
 scene_line = re.compile(r"scene '(.*)': (\d+) frames; frame time median ([\d.]+) ms, 99th percentile ([\d.]+) ms, "
-                        r"max ([\d.]+) ms; busy median ([\d.]+) ms, 99th percentile ([\d.]+) ms; render scale down to ([\d.]+)")
+                        r"max ([\d.]+) ms; busy median ([\d.]+) ms, 99th percentile ([\d.]+) ms; render scale down to ([\d.]+)"
+                        r"(?:; triangles median ([\d.]+), max (\d+))?")
 scenes, cpu, rss = {}, [], []
 for run in range(1, runs + 1):
     text = open(f"{out}/run{run}.txt").read()
     for m in scene_line.finditer(text):
-        scenes.setdefault(m.group(1), []).append([float(v) for v in m.groups()[1:]])
+        scenes.setdefault(m.group(1), []).append([float(v or 0) for v in m.groups()[1:]])
     user = re.search(r"User time \(seconds\): ([\d.]+)", text)
     system = re.search(r"System time \(seconds\): ([\d.]+)", text)
     wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (?:(\d+):)?(\d+):([\d.]+)", text)
@@ -66,10 +67,12 @@ for run in range(1, runs + 1):
     if peak:
         rss.append(int(peak.group(1)) / 1024)
 print(f"\nmedian over {runs} runs:")
-print(f"{'scene':<12} {'frames':>7} {'median':>8} {'p99':>8} {'max':>8} {'busy med':>9} {'busy p99':>9} {'scale':>6}")
+print(f"{'scene':<12} {'frames':>7} {'median':>8} {'p99':>8} {'max':>8} {'busy med':>9} {'busy p99':>9} {'scale':>6} "
+      f"{'tris med':>9} {'tris max':>9}")
 for name, rows in scenes.items():
     med = [statistics.median(col) for col in zip(*rows)]
-    print(f"{name:<12} {med[0]:>7.0f} {med[1]:>8.2f} {med[2]:>8.2f} {med[3]:>8.2f} {med[4]:>9.2f} {med[5]:>9.2f} {med[6]:>6.2f}")
+    print(f"{name:<12} {med[0]:>7.0f} {med[1]:>8.2f} {med[2]:>8.2f} {med[3]:>8.2f} {med[4]:>9.2f} {med[5]:>9.2f} {med[6]:>6.2f} "
+          f"{med[7]:>9.0f} {med[8]:>9.0f}")
 if cpu:
     print(f"CPU use: {statistics.median(cpu):.2f} cores (user + system over wall time; runs {', '.join(f'{c:.2f}' for c in cpu)})")
 if rss:

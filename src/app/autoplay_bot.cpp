@@ -54,10 +54,6 @@ bool is_firing_soldier(const Object& board) {
     return soldier && !soldier->is_dead && !soldier->is_running;
 }
 
-bool gun_ready(World& world, const Gun& gun) {
-    return gun.gunState == 0 && gun.AmmoIn >= 1 && world.time().now > gun.timefire + gun.FireRate;
-}
-
 }  // namespace
 
 AutoplayBot::AutoplayBot(float skill, std::uint64_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed ^ 0x5eedb07ull) {}
@@ -79,7 +75,7 @@ bool AutoplayBot::use_items(World& world, const InGameGUI& gui, const Gun& gun) 
     const bool worth_it = jet_comes ? needed <= centre_score || gui.player_health < close_to_death : short_of_shots;
     const double now = world.time().real_now;
     // The guided shot fires the rifle itself, so it waits for a round in the chamber.
-    if (!worth_it || gui.total_air_strikes <= 0 || now < next_air_strike_ || !gun_ready(world, gun) ||
+    if (!worth_it || gui.total_air_strikes <= 0 || now < next_air_strike_ || !gun.chambered() ||
         !world.find_with_tag("head")) {
         return false;
     }
@@ -216,11 +212,11 @@ void AutoplayBot::drive(World& world) {
     steer(world, eye, camera->transform().forward(), camera->field_of_view);
     const float off = math::angle(camera->transform().forward(), *aim_point(*aim_) - eye);
     if (!Gun::Zooming) {
-        if (off < 3.0f && gun_ready(world, *gun) && press_if_shown(world, "zoom_btn")) next_action_ = now + press_pause;
+        if (off < 3.0f && gun->chambered() && press_if_shown(world, "zoom_btn")) next_action_ = now + press_pause;
         return;
     }
     const float tolerance = aim_->ring_radius * (0.04f + 0.2f * (1.0f - skill_));
-    if (gun_ready(world, *gun) && cross_hair_on_aim(*camera, tolerance)) {
+    if (gun->chambered() && cross_hair_on_aim(*camera, tolerance)) {
         lift_finger(world);
         if (press_if_shown(world, "shoot_btn")) {
             aim_.reset();

@@ -23,16 +23,20 @@ public:
         double busy_median = 0.0;
         double busy_p99 = 0.0;
         float min_scale = 1.0f;  // the lowest render scale the scene was drawn at
+        // The triangles a frame of the scene sent to be drawn.
+        double triangles_median = 0.0;
+        std::size_t triangles_max = 0;
     };
 
-    // One frame that drew `scene`.
-    void add(const std::string& scene, double frame_seconds, double busy_seconds, float render_scale = 1.0f);
+    // One frame that drew `scene`, `triangles` of them in its 3D view.
+    void add(const std::string& scene, double frame_seconds, double busy_seconds, float render_scale = 1.0f,
+             std::size_t triangles = 0);
     std::size_t count() const;
     // One summary per scene, in the order the scenes first came.
     std::vector<Summary> summaries() const;
     // One line per scene, each after `prefix`: "scene 'NAME': N frames; frame time median .. ms,
     // 99th percentile .. ms, max .. ms; busy median .. ms, 99th percentile .. ms; render scale
-    // down to .."
+    // down to ..; triangles median .., max .."
     void report(std::ostream& out, std::string_view prefix = {}) const;
 
 private:
@@ -41,6 +45,7 @@ private:
         std::vector<double> frames;
         std::vector<double> busy;
         float min_scale = 1.0f;
+        std::vector<double> triangles;
     };
 
     std::vector<Scene> scenes_;

@@ -11,6 +11,8 @@
 #include "core/GameManager.h"
 #include "core/game_data.h"
 #include "platform/input/device.h"
+#include "platform/services/game_data_dir.h"
+#include "platform/services/purchase_products.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -24,13 +26,29 @@ constexpr double settle_seconds = 3.0;
 // Why the last file operation failed, as ": reason", or nothing when the system did not say.
 std::string system_reason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
 
+// A window shows the purchase sheet to the player; a headless run answers as it was told.
+LocalPurchaseService::Answer purchase_answer(const Options& options) {
+    if (!options.headless) return LocalPurchaseService::Answer::ask;
+    return options.purchases == "approve" ? LocalPurchaseService::Answer::approve : LocalPurchaseService::Answer::decline;
+}
+
 }  // namespace
 
 GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err)
-    : options_(options), store_(store), err_(err), world_(options.seed), ads_(store) {
+    : options_(options),
+      store_(store),
+      err_(err),
+      world_(options.seed),
+      ads_(store),
+      links_(world_.log()),
+      purchases_(store, world_.log(),
+                 load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name),
+                 purchase_answer(options)) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
+    world_.set_service(&links_);
+    world_.set_service<PurchaseService>(&purchases_);
     world_.system<Device>().development_build = options.dev_build;
     register_game_content(world_, levels);
     if (!options_.script.empty()) script_ = ScriptPlayer::load(options_.script);
@@ -42,7 +60,8 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
     }
 }
 
-GameSession::~GameSession() = default;
+// The catalogue object goes with the world after the purchase service: it must not reach it then.
+GameSession::~GameSession() { world_.set_service<PurchaseService>(nullptr); }
 
 void GameSession::start() {
     const std::string first = options_.scene.empty() ? world_.scenes().name_of(0) : options_.scene;

@@ -10,6 +10,8 @@
 #include "content/level_data.h"
 #include "platform/engine/world.h"
 #include "platform/services/ad_mediation.h"
+#include "platform/services/link_service.h"
+#include "platform/services/local_purchase_service.h"
 
 namespace bc {
 
@@ -56,6 +58,9 @@ private:
     std::ostream& err_;
     World world_;
     AdMediation ads_;
+    // Logs the links it is asked to open until the window gives it the desktop's opener.
+    LinkService links_;
+    LocalPurchaseService purchases_;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<AutoplayBot> bot_;
     MissionReporter reporter_;

@@ -80,6 +80,8 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     app.add_option("--script", o.script, "Play the input of this script file");
     add_number(app, "--autoplay", o.autoplay, 0.0f, 1.0f, "Let the built-in bot play, with this skill from 0 to 1");
     app.add_option("--report", o.report, "Write one JSON line per ended mission to this file");
+    app.add_option("--purchases", o.purchases, "How a headless run answers a purchase: approve or decline (default)")
+        ->check(CLI::IsMember({"approve", "decline"}));
     std::string window_size;
     app.add_option("--window", window_size, "Size of the window in pixels (default 1280x720)")
         ->type_name("WxH")

@@ -24,6 +24,8 @@ struct Options {
     std::string script;   // an input script to play
     float autoplay = -1;  // the autoplay bot's skill 0..1; below 0 no bot
     std::string report;   // where to write one JSON line per ended mission
+    // How a headless run answers a purchase: "approve" or "decline".
+    std::string purchases = "decline";
     // The window: --window WxH, --fullscreen, --no-vsync, --screenshot FILE, --stats; its
     // frame limit is --frames.
     WindowOptions window;

@@ -7,9 +7,11 @@ namespace bc {
 
 namespace {
 
-// The 95th percentile, nearest rank, of a window of frames.
+// The 80th percentile, nearest rank, of a window of frames: what a fifth of them take at least.
+// A lower resolution helps frames that are slow for their pixels, which come many together;
+// a lone long frame (a stall of the machine, a program the driver builds) it cannot help.
 double slow_frames(std::vector<double> frames) {
-    const std::size_t rank = (frames.size() * 95 + 99) / 100;
+    const std::size_t rank = (frames.size() * 80 + 99) / 100;
     const auto nth = frames.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(rank, 1) - 1);
     std::nth_element(frames.begin(), nth, frames.end());
     return *nth;
@@ -47,7 +49,7 @@ void RenderScale::add(double busy_seconds) {
 
 void RenderScale::restart() {
     frames_.clear();
-    skip_ = 0;
+    skip_ = rule_.settle;
 }
 
 void RenderScale::change_to(float scale) {

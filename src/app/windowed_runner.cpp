@@ -20,6 +20,7 @@
 #include "platform/input/device.h"
 #include "platform/input/input.h"
 #include "platform/media/media.h"
+#include "platform/services/link_service.h"
 #include "platform/ui/ui.h"
 
 namespace bc {
@@ -46,6 +47,27 @@ public:
 
 private:
     Media& media_;
+};
+
+// With a window the desktop opens links and its clipboard is the share sheet, for as long as
+// the window (and SDL with it) is up.
+class DesktopLinksHookup {
+public:
+    explicit DesktopLinksHookup(World& world) : links_(world.service<LinkService>()) {
+        if (!links_) return;
+        links_->launcher = &LinkService::spawn;
+        links_->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    }
+    ~DesktopLinksHookup() {
+        if (!links_) return;
+        links_->launcher = nullptr;
+        links_->clipboard = nullptr;
+    }
+    DesktopLinksHookup(const DesktopLinksHookup&) = delete;
+    DesktopLinksHookup& operator=(const DesktopLinksHookup&) = delete;
+
+private:
+    LinkService* links_;
 };
 
 // The world's turn to draw: the 3D view and the widgets at the frame's drawing, the Gui once
@@ -117,12 +139,22 @@ double display_rate(const front::Window& window) {
     return rate > 0 ? rate : unknown_display_rate;
 }
 
-// Sleeps until the pacer lets the next frame start.
+// Makes what the scene will draw before its first frame: every mesh and picture, shown or not.
+void prepare(World& world, front::Renderer& renderer, front::ImGuiDraw& interface) {
+    renderer.prepare(world);
+    interface.prepare(world);
+}
+
+// Sleeps until shortly before the pacer lets the next frame start, and waits out the rest
+// awake: a fraction of a millisecond, which a sleep could not promise to keep.
 void wait_for_next_frame(FramePacer& pacer, Clock::time_point frame_start) {
     const Clock::time_point wake = pacer.wake_time(frame_start);
-    if (wake <= Clock::now()) return;
-    std::this_thread::sleep_until(wake);
-    pacer.woke(wake, Clock::now());
+    if (wake > Clock::now()) {
+        std::this_thread::sleep_until(wake);
+        pacer.woke(wake, Clock::now());
+    }
+    const Clock::time_point due = pacer.due_time(frame_start);
+    while (Clock::now() < due) std::this_thread::yield();
 }
 
 int play(World& world, const WindowOptions& options, std::ostream& err, const FrameHooks& hooks) {
@@ -145,8 +177,10 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
     float scale = options.render_scale > 0.0f ? options.render_scale : 1.0f;
     bool drew_view = false;
     const DrawingHookup drawing_hookup(world, window, renderer, interface, scale, drew_view);
+    const DesktopLinksHookup links_hookup(world);
     tell_device(device, window);
     if (hooks.start) hooks.start();
+    prepare(world, renderer, interface);
 
     FrameStats stats;
     int status = 0;
@@ -162,6 +196,9 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         const float drawn_scale = scale;
         drew_view = false;
         world.step(options.fixed_step > 0.0f ? options.fixed_step : step);
+        // A new scene's meshes and pictures are made in the frame that switched to it, which
+        // counts as the scene it showed, so the new scene's frames start at their own pace.
+        if (world.scene_name() != scene) prepare(world, renderer, interface);
         if (hooks.after_step) hooks.after_step();
         audio.update(media);
         if (frame == options.frames && !options.screenshot.empty()) {
@@ -186,7 +223,7 @@ int play(World& world, const WindowOptions& options, std::ostream& err, const Fr
         wait_for_next_frame(pacer, frame_start);
         const Clock::time_point next_start = Clock::now();
         const double seconds = seconds_between(frame_start, next_start);
-        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f);
+        stats.add(scene, seconds, busy, drew_view ? drawn_scale : 1.0f, drew_view ? renderer.triangles() : 0);
         step = static_cast<float>(seconds);
         frame_start = next_start;
         if (hooks.finished && hooks.finished()) break;

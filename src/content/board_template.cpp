@@ -24,6 +24,7 @@ constexpr float board_thickness = 0.05f;
 // The rings sit this far in front of the backing, enough to never flicker through it at the
 // longest range.
 constexpr float face_lift = 0.006f;
+// Enough sides that the outer ring still looks round when the bullet camera flies up to it.
 constexpr int ring_segments = 64;
 constexpr float leg_width = 0.06f;
 constexpr Vec4 backing_colour{0.80f, 0.74f, 0.60f, 1.0f};

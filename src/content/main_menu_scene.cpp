@@ -1,30 +1,43 @@
 #include "content/main_menu_scene.h"
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/hud_pictures.h"
 #include "content/island_backdrop.h"
 #include "content/level_data.h"
 #include "content/loading_screen.h"
 #include "content/music_synth.h"
+#include "content/shop_panels.h"
 #include "content/sound_synth.h"
+#include "content/store_links_config.h"
 #include "content/widget_builders.h"
 #include "core/loading_text.h"
 #include "core/show_values.h"
 #include "core/star_activator.h"
 #include "menus/AudioPause.h"
 #include "menus/GameManager1.h"
+#include "menus/Langauge_Changer_UI_Text.h"
+#include "menus/Language_Changer_Manager.h"
 #include "menus/LevelSelectionScroll.h"
+#include "menus/Share.h"
 #include "menus/ingame_music.h"
 #include "menus/level_selection_locking.h"
 #include "menus/main_menu_1.h"
 #include "menus/menu_keys.h"
 #include "menus/mission_sel_locking.h"
+#include "menus/open_adv_games.h"
 #include "menus/play_fx.h"
 #include "menus/popup_scaling.h"
+#include "menus/rate_us_check.h"
+#include "menus/rate_us_panel.h"
 #include "menus/sprite_switch.h"
 #include "platform/media/audio_source.h"
+#include "platform/services/localization.h"
+#include "platform/services/right_to_left.h"
 #include "platform/ui/scroll_view.h"
 
 namespace bc {
@@ -40,6 +53,33 @@ const Colour dim_colour{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int level_columns = 10;
 constexpr float level_size = 150.0f;
 constexpr float level_gap = 40.0f;
+
+// The language files in language-number order, each with its name as its button shows it.
+struct LanguageChoice {
+    const char* file;
+    const char* name;
+};
+constexpr LanguageChoice language_choices[] = {{"french.xml", "Français"}, {"english.xml", "English"},
+                                               {"spanish.xml", "Español"}, {"german.xml", "Deutsch"},
+                                               {"turkish.xml", "Türkçe"},  {"arabic.xml", "العربية"}};
+constexpr int english = 1;
+
+// The localization package's terms: the rate button's two labels in every language.
+void fill_terms(Localization& terms) {
+    terms.terms["RATE US"] = {{0, "NOTEZ-NOUS"}, {1, "RATE US"}, {2, "VALÓRANOS"},
+                              {3, "BEWERTE UNS"}, {4, "BİZİ DEĞERLENDİR"}, {5, "قيّمنا"}};
+    terms.terms["MORE GAMES"] = {{0, "PLUS DE JEUX"}, {1, "MORE GAMES"}, {2, "MÁS JUEGOS"},
+                                 {3, "MEHR SPIELE"}, {4, "DAHA FAZLA OYUN"}, {5, "المزيد من الألعاب"}};
+}
+
+// What the menu reads from the shipped data when the game starts.
+struct MenuData {
+    int levels_shipped = 0;
+    StoreLinksConfig stores;
+    std::vector<std::filesystem::path> language_files;
+    // The keys of the English file: the labels the language table translates.
+    std::set<std::string> translated_keys;
+};
 
 // Handles the builder passes around while it lays out the scene.
 struct MenuParts {
@@ -117,6 +157,13 @@ void make_main_panel(MenuParts& m) {
         add_button(m.world, b.name, {0, y, 400, 76}, &panel, b.caption, m.controller, b.handler);
         y += 92.0f;
     }
+    // Beside the main buttons: rate (or more games once the player declined), share, privacy.
+    Button& rate = add_button(m.world, "rate_btn", {-400, 276, 300, 76}, &panel, "RATE US", m.controller,
+                              "rate_us_btn_pressed");
+    rate_us_check& check = rate.object().add<rate_us_check>();
+    check.text = rate.object().transform().child(0)->get<Text>()->ref<Text>();
+    add_button(m.world, "share_btn", {-400, 368, 300, 76}, &panel, "Share", m.controller, "share_game");
+    add_button(m.world, "privacy_btn", {-400, 460, 300, 76}, &panel, "Privacy", m.controller, "privacy_btn");
     m.menu.main_menu_panel = panel.ref();
 }
 
@@ -244,30 +291,28 @@ void make_weapon_panel(MenuParts& m) {
     m.menu.Weapon_Selection = panel.ref();
 }
 
-// A pop-up with a title and a Back button that closes it.
-Popup make_titled_popup(MenuParts& m, const char* name, const char* title, Rect rect) {
-    Popup popup = make_popup(m.world, name, rect, m.canvas);
-    add_label(m.world, std::string(name) + "_title", {0, 20, rect.w, 70}, &popup.box, title, 40);
-    add_button(m.world, std::string(name) + "_back_btn", {30, rect.h - 100, 200, 76}, &popup.box, "Back", m.controller,
-               "escape_pressed");
-    return popup;
-}
-
+// The shop from the main menu and the shop on the way to play share the coin packs above them.
 void make_shop_panels(MenuParts& m, Object& loading) {
-    m.menu.store_panel = make_titled_popup(m, "store_panel", "Shop", {190, 140, 900, 560}).panel.ref();
-    Popup play = make_titled_popup(m, "store_panel_play", "Ready?", {190, 140, 900, 560});
-    Button& go = add_widget<Button>(m.world, "store_play_btn", {670, 460, 200, 76}, &play.box, palette::button);
-    add_label(m.world, "caption", {0, 0, 200, 76}, &go.object(), "Play", 30);
-    go.on_click = [&world = m.world, screen = loading.ref()] { loading_text::show_and_load(world, screen, "1"); };
-    m.menu.store_panel_play = play.panel.ref();
-    m.menu.nec_panel = make_titled_popup(m, "nec_panel", "Coin packs", {240, 160, 800, 500}).panel.ref();
+    Object& shops = m.world.create("shops", &m.canvas);
+    Object& packs = add_coin_pack_panel(m.world, m.canvas);
+    m.menu.store_panel = add_shop_panel(m.world, "store_panel", shops, packs, loading.ref(), m.menu.Weapon_Selection).ref();
+    m.menu.store_panel_play =
+        add_shop_panel(m.world, "store_panel_play", shops, packs, loading.ref(), m.menu.Weapon_Selection).ref();
+    m.menu.nec_panel = packs.ref();
 }
 
-void make_language_panel(MenuParts& m) {
-    Object& panel = make_panel(m.world, "languages_panel", {390, 190, 500, 300}, m.canvas);
-    add_label(m.world, "languages_title", {0, 20, 500, 70}, &panel, "Language", 44);
-    add_button(m.world, "language_1_btn", {100, 140, 300, 80}, &panel, "English", m.controller,
-               "language_has_been_changed");
+// One button for each language: the choice is stored and loaded first, then the menu goes back to its
+// main panel, whose labels show the new language as they are shown again.
+void make_language_panel(MenuParts& m, Object& manager) {
+    Object& panel = make_panel(m.world, "languages_panel", {340, 180, 600, 460}, m.canvas);
+    add_label(m.world, "languages_title", {0, 20, 600, 70}, &panel, "Language", 44);
+    for (int n = 0; n < static_cast<int>(std::size(language_choices)); ++n) {
+        const std::string name = language_choices[n].name;
+        const Rect rect{40.0f + static_cast<float>(n % 2) * 280.0f, 120.0f + static_cast<float>(n / 2) * 100.0f, 240, 80};
+        Button& button = add_button(m.world, "language_" + std::to_string(n) + "_btn", rect, &panel,
+                                    shape_right_to_left(name), manager, "select_language", n);
+        button.bind(m.controller, "language_has_been_changed");
+    }
     m.menu.languages_panel = panel.ref();
 }
 
@@ -280,14 +325,61 @@ void make_rate_panels(MenuParts& m) {
     m.menu.want_to_rate = question.panel.ref();
 
     Popup rating = make_popup(m.world, "rate_us_panel", {340, 220, 600, 360}, m.canvas);
-    add_label(m.world, "rate_us_text", {30, 20, 540, 150}, &rating.box, "Thank you for playing!", 36);
-    add_button(m.world, "rate_back_btn", {80, 240, 200, 76}, &rating.box, "Back", m.controller, "escape_pressed");
-    add_button(m.world, "rate_quit_btn", {320, 240, 200, 76}, &rating.box, "Quit", m.controller,
+    add_label(m.world, "rate_us_text", {30, 20, 540, 130}, &rating.box, "Thank you for playing!", 36);
+    rating.panel.add<rate_us_panel>();
+    add_button(m.world, "rate_now_btn", {30, 170, 540, 60}, &rating.box, "Rate", rating.panel, "rate_us_pressed");
+    add_button(m.world, "rate_back_btn", {80, 250, 200, 76}, &rating.box, "Back", m.controller, "escape_pressed");
+    add_button(m.world, "rate_quit_btn", {320, 250, 200, 76}, &rating.box, "Quit", rating.panel,
                "close_main_menu_pressed");
     m.menu.rate_us_panel = rating.panel.ref();
 }
 
-void build_main_menu(World& world, int levels_shipped) {
+// The language table, kept from the first visit of the menu for the whole run.
+Object& make_language_manager(World& world, const MenuData& data) {
+    fill_terms(world.system<Localization>());
+    Object& manager = world.create("language_manager");
+    Language_Changer_Manager& table = manager.add<Language_Changer_Manager>();
+    table.languageFiles = data.language_files;
+    return Language_Changer_Manager::instance ? Language_Changer_Manager::instance->object() : manager;
+}
+
+void make_links(World& world, const StoreLinksConfig& c) {
+    Object& holder = world.create("links");
+    links& l = holder.add<links>();
+    l.plate_form = c.plate_form;
+    l.android_app_link = c.android_app_link;
+    l.android_more_games = c.android_more_games;
+    l.amazon_app_link = c.amazon_app_link;
+    l.amazon_more_games = c.amazon_more_games;
+    l.ios_rate_app = c.ios_rate_app;
+    l.ios_more_app = c.ios_more_app;
+    l.ios_app_address = c.ios_app_address;
+    l.publisher_page = c.publisher_page;
+    l.privacy_page = c.privacy_page;
+    l.store_schemes = c.store_schemes;
+    open_adv_games& games = holder.add<open_adv_games>();
+    games.android_details_address = c.android_details_address;
+    games.ios_app_address = c.ios_app_address;
+}
+
+// The share notice sits under the title, over the panels.
+void make_share(World& world, Object& canvas) {
+    Text& notice = add_label(world, "share_notice", {190, 140, 900, 50}, &canvas, "", 28);
+    notice.object().set_active(false);
+    world.create("share").add<Share>().notice = notice.ref<Text>();
+}
+
+void translate_labels(World& world, const std::set<std::string>& keys) {
+    for (const auto& o : world.objects()) {
+        const Text* label = o->get<Text>();
+        if (label && keys.count(label->text) && !o->get<Langauge_Changer_UI_Text>()) o->add<Langauge_Changer_UI_Text>();
+    }
+}
+
+void build_main_menu(World& world, const MenuData& data) {
+    const int levels_shipped = data.levels_shipped;
+    Object& manager = make_language_manager(world, data);
+    make_links(world, data.stores);
     Object& controller = world.create("main_menu");
     controller.add<GameManager1>();
     main_menu_1& menu = controller.add<main_menu_1>();
@@ -305,11 +397,12 @@ void build_main_menu(World& world, int levels_shipped) {
     make_mission_panel(parts);
     make_level_panel(parts, levels_shipped);
     make_weapon_panel(parts);
-    make_language_panel(parts);
+    make_language_panel(parts, manager);
     // A root made after the canvas, so it lies over every panel.
     Object& loading = add_loading_screen(world);
     make_shop_panels(parts, loading);
     make_rate_panels(parts);
+    make_share(world, canvas);
 
     Image& frame = add_widget<Image>(world, "focus_frame", {0, 0, 0, 0}, nullptr, focus_colour);
     frame.raycast_target = false;
@@ -319,13 +412,27 @@ void build_main_menu(World& world, int levels_shipped) {
     keys.blocking_screen = loading.ref();
     keys.focus_frame = frame.ref<Image>();
     add_progress_notice(world);
+    translate_labels(world, data.translated_keys);
+}
+
+MenuData read_menu_data(const LevelData& levels) {
+    MenuData data;
+    data.levels_shipped = static_cast<int>(levels.levels.size());
+    const std::filesystem::path stores = default_store_links_file();
+    data.stores = load_store_links(stores);
+    for (const LanguageChoice& choice : language_choices) {
+        data.language_files.push_back(stores.parent_path() / "languages" / choice.file);
+    }
+    const LanguageFile own = Language_Changer_Manager::read_file(data.language_files[english], english);
+    if (!own.problem.empty()) throw StoreLinksError(own.problem);
+    for (const auto& [key, text] : own.texts) data.translated_keys.insert(key);
+    return data;
 }
 
 }  // namespace
 
 void register_main_menu_scene(World& world, const LevelData& levels) {
-    const int shipped = static_cast<int>(levels.levels.size());
-    world.scenes().add("main_menu", 2, [shipped](World& w) { build_main_menu(w, shipped); });
+    world.scenes().add("main_menu", 2, [data = read_menu_data(levels)](World& w) { build_main_menu(w, data); });
 }
 
 }  // namespace bc

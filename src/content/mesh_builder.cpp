@@ -130,8 +130,15 @@ void MeshBuilder::lathe(const Vec3& base, const Vec3& axis, std::span<const Vec2
                 rows[end].push_back(vertex(base + a * point.x + d * point.y, normal, colour));
             }
         }
+        // An end on the axis (a cone's tip) makes each quad a triangle; the other half has no area.
         for (int j = 0; j < segments; ++j) {
-            quad(rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]);
+            if (profile[k].y <= 0.0f) {
+                triangle(rows[0][j], rows[1][j + 1], rows[1][j]);
+            } else if (profile[k + 1].y <= 0.0f) {
+                triangle(rows[0][j], rows[0][j + 1], rows[1][j + 1]);
+            } else {
+                quad(rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]);
+            }
         }
     }
     // Flat caps on the ends, their rims on exactly the points of the side's end rings so that
@@ -236,27 +243,43 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows, st
 void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows,
                        const std::function<float(int, int)>& height_at, const std::function<Vec4(int, int)>& colour_at) {
     if (columns < 1 || rows < 1 || cell <= 0.0f) throw std::invalid_argument("MeshBuilder::grid: empty grid");
-    const std::size_t wide = static_cast<std::size_t>(columns) + 1;
+    std::vector<float> xs, zs;
+    for (int c = 0; c <= columns; ++c) xs.push_back(corner.x + static_cast<float>(c) * cell);
+    for (int r = 0; r <= rows; ++r) zs.push_back(corner.z + static_cast<float>(r) * cell);
+    grid(xs, zs, corner.y, height_at, colour_at);
+}
+
+void MeshBuilder::grid(std::span<const float> xs, std::span<const float> zs, float base,
+                       const std::function<float(int, int)>& height_at, const std::function<Vec4(int, int)>& colour_at) {
+    const bool rising = std::is_sorted(xs.begin(), xs.end(), std::less_equal<>()) &&
+                        std::is_sorted(zs.begin(), zs.end(), std::less_equal<>());
+    if (xs.size() < 2 || zs.size() < 2 || !rising) {
+        throw std::invalid_argument("MeshBuilder::grid: the lines must be at least two a side, each past the one before");
+    }
+    const int columns = static_cast<int>(xs.size()) - 1, rows = static_cast<int>(zs.size()) - 1;
+    const std::size_t wide = xs.size();
     std::vector<float> heights;
-    heights.reserve(wide * (static_cast<std::size_t>(rows) + 1));
+    heights.reserve(wide * zs.size());
     for (int r = 0; r <= rows; ++r) {
-        for (int c = 0; c <= columns; ++c) heights.push_back(height_at(c, r));
+        for (int c = 0; c <= columns; ++c) heights.push_back(base + height_at(c, r));
     }
     auto height = [&](int c, int r) {
         c = std::clamp(c, 0, columns);
         r = std::clamp(r, 0, rows);
         return heights[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
     };
+    auto x_at = [&](int c) { return xs[static_cast<std::size_t>(std::clamp(c, 0, columns))]; };
+    auto z_at = [&](int r) { return zs[static_cast<std::size_t>(std::clamp(r, 0, rows))]; };
     const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
-            const Vec3 at = corner + Vec3(static_cast<float>(c) * cell, height(c, r), static_cast<float>(r) * cell);
+            const Vec3 at{x_at(c), height(c, r), z_at(r)};
             if (box_only_) {
                 vertex(at, math::up, Vec4(0.0f));
                 continue;
             }
-            const Vec3 normal{(height(c - 1, r) - height(c + 1, r)) / (2.0f * cell), 1.0f,
-                              (height(c, r - 1) - height(c, r + 1)) / (2.0f * cell)};
+            const Vec3 normal{(height(c - 1, r) - height(c + 1, r)) / (x_at(c + 1) - x_at(c - 1)), 1.0f,
+                              (height(c, r - 1) - height(c, r + 1)) / (z_at(r + 1) - z_at(r - 1))};
             vertex(at, glm::normalize(normal), colour_at(c, r));
         }
     }
@@ -271,6 +294,42 @@ void MeshBuilder::grid(const Vec3& corner, float cell, int columns, int rows,
             } else {
                 quad(b, e, d, a);
             }
+        }
+    }
+}
+
+void MeshBuilder::surface(int columns, int rows, bool around, const std::function<Vec3(int, int)>& point_at,
+                          const std::function<Vec4(int, int)>& colour_at) {
+    if (columns < 2 || rows < 2) throw std::invalid_argument("MeshBuilder::surface: fewer than two points a side");
+    std::vector<Vec3> points;
+    points.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) points.push_back(point_at(c, r));
+    }
+    auto point = [&](int c, int r) {
+        c = around ? (c + columns) % columns : std::clamp(c, 0, columns - 1);
+        r = std::clamp(r, 0, rows - 1);
+        return points[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+    };
+    const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (box_only_) {
+                vertex(point(c, r), math::up, Vec4(0.0f));
+                continue;
+            }
+            const Vec3 normal = glm::cross(point(c, r + 1) - point(c, r - 1), point(c + 1, r) - point(c - 1, r));
+            vertex(point(c, r), normal, colour_at(c, r));
+        }
+    }
+    if (box_only_) return;
+    const int spans = around ? columns : columns - 1;
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c < spans; ++c) {
+            const auto at = [&](int cc, int rr) {
+                return first + static_cast<std::uint32_t>(rr * columns + (cc % columns));
+            };
+            quad(at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1));
         }
     }
 }

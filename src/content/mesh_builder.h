@@ -53,6 +53,18 @@ public:
     // laid; a box-only builder asks only for heights.
     void grid(const Vec3& corner, float cell, int columns, int rows, const std::function<float(int, int)>& height,
               const std::function<Vec4(int, int)>& colour);
+    // A grid over x-z whose lines stand at the given coordinates, each list rising, so cells can
+    // be small where the ground bends and large where it is flat; heights are above `base`.
+    // Throws std::invalid_argument for fewer than two lines a side or lines out of order.
+    void grid(std::span<const float> xs, std::span<const float> zs, float base, const std::function<float(int, int)>& height,
+              const std::function<Vec4(int, int)>& colour);
+
+    // A surface through `columns` x `rows` points, point (c, r) at point(c, r), each its own
+    // colour; with `around` the last column joins the first (a band closed on itself). It faces
+    // the side cross(row direction, column direction) points to: up for columns along +x and
+    // rows along +z, as a grid does. Throws std::invalid_argument for fewer than two points a side.
+    void surface(int columns, int rows, bool around, const std::function<Vec3(int, int)>& point,
+                 const std::function<Vec4(int, int)>& colour);
 
     const MeshData& mesh() const { return mesh_; }
     // The box around every vertex added so far, kept by every builder.

@@ -5,6 +5,9 @@
 
 #include "combat/interactive_sound_player.h"
 #include "combat/store_item_controller.h"
+#include "content/shop_panels.h"
+#include "menus/store.h"
+#include "menus/store1.h"
 #include "content/environment_look.h"
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
@@ -416,6 +419,10 @@ void build_mission(World& world, const LevelData& data) {
     Object& items = world.create("store_item_controller");
     items.set_tag("store_item_controller");
     items.add<store_item_controller>();
+    // After the mission items, whose own defaults of the item counts come first.
+    Object& screens = world.create("store_screens");
+    screens.add<store>();
+    screens.add<store1>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
     starter.prefabs_enemy_objs.assign(std::begin(enemy_kind_templates), std::end(enemy_kind_templates));
     MissionParts parts{world, canvas, play_layer, gui, starter};
@@ -441,6 +448,9 @@ void build_mission(World& world, const LevelData& data) {
     // Over every panel of the mission, the tutorial's included.
     Object& loading = add_loading_screen(world);
     gui.loading_screen = loading.ref();
+    // The mission's shop, under the loading screen, with its coin packs over it.
+    Object& shop = world.create("shops", &canvas);
+    add_shop_panel(world, "store_panel", shop, add_coin_pack_panel(world, canvas), gui.loading_screen, {});
     add_progress_notice(world);
     add_panel_keys(world, rules, loading);
 }

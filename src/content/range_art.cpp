@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -145,17 +146,55 @@ Object& add_art(World& world, Object& parent, const char* name, std::shared_ptr<
     return art;
 }
 
+// A stretch of one axis where the ground bends, and the cell it needs there.
+struct Detail {
+    float from, to, cell;
+};
+
+// Grid lines from `from` to `to`, `coarse` apart but as fine as a stretch of detail asks
+// wherever a cell would reach into it; cells of at least 1/`most` of the length, so about
+// `most` of them at the very most.
+std::vector<float> grid_lines(float from, float to, float coarse, std::initializer_list<Detail> details, int most) {
+    const float least = (to - from) / static_cast<float>(most);
+    std::vector<float> lines{from};
+    for (float at = from; at < to;) {
+        float step = coarse;
+        for (const Detail& d : details) {
+            if (at < d.to && at + step > d.from) step = std::min(step, d.cell);
+        }
+        at = std::min(to, at + std::max(step, least));
+        lines.push_back(at);
+    }
+    return lines;
+}
+
+// Cells of a few metres where the berms rise and the mowing bands run, large ones on the flat
+// field around: the shape and the colours of the fine grid at a fraction of its triangles.
 void ground(MeshBuilder& b, const Layout& l) {
     const float left = -(l.side_x + 40.0f);
     const float front = -30.0f;
-    const float width = -2.0f * left, depth = l.back_z + 45.0f - front;
-    // Larger cells on a very large range, so the grid never passes its limit.
-    const float cell = std::max({ground_cell, width / max_ground_cells, depth / max_ground_cells});
-    const int columns = static_cast<int>(std::ceil(width / cell));
-    const int rows = static_cast<int>(std::ceil(depth / cell));
-    auto x_of = [=](int c) { return left + static_cast<float>(c) * cell; };
-    auto z_of = [=](int r) { return front + static_cast<float>(r) * cell; };
-    b.grid(Vec3(left, 0.0f, front), cell, columns, rows, [&](int c, int r) { return terrain_height(l, x_of(c), z_of(r)); },
+    const float back = l.back_z + 45.0f;
+    const int most = static_cast<int>(max_ground_cells);
+    const float side_reach = side_crest + l.side_height * slope_run;
+    const float back_reach = back_crest + l.back_height * slope_run;
+    const float inner = std::max(0.0f, l.side_x - side_reach);
+    const std::vector<float> xs = grid_lines(
+        left, -left, 12.0f,
+        {{-(l.side_x + 18.0f), -(l.side_x + side_reach), 4.0f},
+         {-(l.side_x + side_reach), -inner, ground_cell},
+         {-inner, inner, 6.0f},
+         {inner, l.side_x + side_reach, ground_cell},
+         {l.side_x + side_reach, l.side_x + 18.0f, 4.0f}},
+        most);
+    const std::vector<float> zs = grid_lines(front, back, 12.0f,
+                                             {{-17.0f, -5.0f, 4.0f},
+                                              {-5.0f, l.back_z - back_reach, 3.0f},
+                                              {l.back_z - back_reach, l.back_z + back_reach, ground_cell},
+                                              {l.back_z + back_reach, l.back_z + back_reach + 10.0f, 4.0f}},
+                                             most);
+    const auto x_of = [&](int c) { return xs[static_cast<std::size_t>(c)]; };
+    const auto z_of = [&](int r) { return zs[static_cast<std::size_t>(r)]; };
+    b.grid(xs, zs, 0.0f, [&](int c, int r) { return terrain_height(l, x_of(c), z_of(r)); },
            [&](int c, int r) {
                const float x = x_of(c), z = z_of(r);
                const float dx = terrain_height(l, x + 0.5f, z) - terrain_height(l, x - 0.5f, z);
@@ -164,21 +203,23 @@ void ground(MeshBuilder& b, const Layout& l) {
            });
 }
 
-// A fir (stacked cones) or a broadleaf (a round crown) standing on the ground at `foot`.
+// A fir (stacked cones) or a broadleaf (a round crown) standing on the ground at `foot`. Seen
+// from the firing point the trees are far and small, so a few sides to a cone are enough; the
+// trunk is a thin cone whose tip hides in the crown.
 void add_tree(MeshBuilder& b, const Vec3& foot, float height, float pick) {
     const Vec4 leaves = glm::mix(Vec4(0.10f, 0.22f, 0.09f, 1.0f), Vec4(0.20f, 0.33f, 0.12f, 1.0f), pick);
-    b.cylinder(foot - Vec3(0.0f, 0.3f, 0.0f), foot + Vec3(0.0f, height * 0.35f, 0.0f), 0.06f * height * 0.4f, 6, bark);
+    b.cone(foot - Vec3(0.0f, 0.3f, 0.0f), foot + Vec3(0.0f, height * 0.5f, 0.0f), 0.06f * height * 0.4f, 0.0f, 5, bark);
     if (pick < 0.6f) {
         for (int tier = 0; tier < 3; ++tier) {
             const float base = height * (0.22f + 0.22f * static_cast<float>(tier));
             const float top = base + height * (0.5f - 0.08f * static_cast<float>(tier));
             const float radius = height * (0.26f - 0.06f * static_cast<float>(tier));
-            b.cone(foot + Vec3(0.0f, base, 0.0f), foot + Vec3(0.0f, std::min(top, height), 0.0f), radius, 0.0f, 9,
+            b.cone(foot + Vec3(0.0f, base, 0.0f), foot + Vec3(0.0f, std::min(top, height), 0.0f), radius, 0.0f, 7,
                    shade(leaves, 1.0f - 0.06f * static_cast<float>(tier)));
         }
     } else {
         const float radius = height * 0.3f;
-        b.sphere(foot + Vec3(0.0f, height - radius, 0.0f), Vec3(radius, radius * 0.9f, radius), 6, 10, shade(leaves, 1.1f));
+        b.sphere(foot + Vec3(0.0f, height - radius, 0.0f), Vec3(radius, radius * 0.9f, radius), 4, 8, shade(leaves, 1.1f));
     }
 }
 
@@ -268,7 +309,7 @@ void sandbags(MeshBuilder& b, const Vec3& size) {
             hi = std::min(hi, size.x * 0.5f);
             if (hi - lo < bag_l * 0.25f) continue;
             const float tone = 0.9f + 0.2f * lattice(r, i, 5u);
-            b.sphere(Vec3((lo + hi) * 0.5f, y, 0.0f), Vec3((hi - lo) * 0.53f, bag_h * 0.58f, size.z * 0.5f), 5, 10,
+            b.sphere(Vec3((lo + hi) * 0.5f, y, 0.0f), Vec3((hi - lo) * 0.53f, bag_h * 0.58f, size.z * 0.5f), 4, 8,
                      shade(Vec4(0.60f, 0.53f, 0.37f, 1.0f), tone));
         }
     }
@@ -295,25 +336,64 @@ void concrete_block(MeshBuilder& b, const Vec3& size) {
 }
 
 void far_ground(MeshBuilder& b) {
-    constexpr int cells = 20;
-    constexpr float cell = 100.0f;
+    constexpr int cells = 8;
+    constexpr float cell = 250.0f;
     // A little below the level's own ground, which covers it near the range.
     b.grid(Vec3(-0.5f * cells * cell, -0.15f, -0.5f * cells * cell), cell, cells, cells, [](int, int) { return 0.0f; },
            [](int c, int r) { return shade(glm::mix(grass_dark, grass_light, lattice(c, r, 9u)), 0.95f); });
 }
 
-void hills(MeshBuilder& b) {
-    constexpr int hills = 18;
-    for (int i = 0; i < hills; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + lattice(i, 0, 13u)) / hills;
-        const float distance = 380.0f + 140.0f * lattice(i, 1, 13u);
-        const Vec3 radii{150.0f + 90.0f * lattice(i, 2, 13u), 45.0f + 50.0f * lattice(i, 3, 13u), 110.0f};
+// One hill of the ring around the range: where it stands and how big it is.
+struct Hill {
+    float angle, distance, half_width, height;
+    Vec4 colour;
+};
+
+std::vector<Hill> ring_hills() {
+    constexpr int count = 18;
+    std::vector<Hill> hills;
+    for (int i = 0; i < count; ++i) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + lattice(i, 0, 13u)) / count;
         const Vec4 colour = glm::mix(Vec4(0.26f, 0.36f, 0.24f, 1.0f), Vec4(0.38f, 0.46f, 0.36f, 1.0f), lattice(i, 4, 13u));
-        b.set_frame(Vec3(std::sin(angle) * distance, -12.0f, std::cos(angle) * distance), Vec3(0.0f, glm::degrees(angle), 0.0f));
-        b.sphere(Vec3(0.0f), radii, 8, 18, colour);
+        hills.push_back({angle, 380.0f + 140.0f * lattice(i, 1, 13u), 150.0f + 90.0f * lattice(i, 2, 13u),
+                         33.0f + 50.0f * lattice(i, 3, 13u), colour});
     }
+    return hills;
 }
 
+// The ring of low hills on the horizon as one band seen from inside: around the range, a row
+// of points at the foot, one on the slopes and one on the crest line, where the crest is the
+// highest of the round hills that stand at that bearing. The far side of the hills never shows
+// from the range, so it is not made.
+void hills(MeshBuilder& b) {
+    constexpr int around = 96;
+    constexpr float depth = 110.0f;  // from the foot of a hill to its crest
+    const std::vector<Hill> hills = ring_hills();
+    struct Crest {
+        float height = 0.0f, distance = 450.0f;
+        Vec4 colour{0.30f, 0.40f, 0.28f, 1.0f};
+    };
+    std::vector<Crest> crest(around);
+    for (int c = 0; c < around; ++c) {
+        const float bearing = 2.0f * std::numbers::pi_v<float> * static_cast<float>(c) / around;
+        for (const Hill& h : hills) {
+            const float turn = std::remainder(bearing - h.angle, 2.0f * std::numbers::pi_v<float>);
+            const float across = turn * h.distance / h.half_width;
+            const float height = h.height * std::sqrt(std::max(0.0f, 1.0f - across * across));
+            if (height > crest[static_cast<std::size_t>(c)].height) crest[static_cast<std::size_t>(c)] = {height, h.distance, h.colour};
+        }
+    }
+    constexpr float shoulder = 0.75f;  // of the height, at half the way up the slope
+    b.surface(around, 3, true,
+              [&](int c, int r) {
+                  const Crest& top = crest[static_cast<std::size_t>(c)];
+                  const float bearing = 2.0f * std::numbers::pi_v<float> * static_cast<float>(c) / around;
+                  const float rise = r == 0 ? 0.0f : r == 1 ? shoulder : 1.0f;
+                  const float distance = top.distance - depth * (r == 0 ? 1.0f : r == 1 ? 0.5f : 0.0f);
+                  return Vec3(std::sin(bearing) * distance, -2.0f + top.height * rise, std::cos(bearing) * distance);
+              },
+              [&](int c, int r) { return shade(crest[static_cast<std::size_t>(c)].colour, r == 2 ? 1.05f : 1.0f); });
+}
 
 }  // namespace
 

@@ -193,6 +193,7 @@ bool soldier_pose::current_pose(Pose& out) const {
 void soldier_pose::set_joint(Joint joint, Object& part) {
     joints_[joint] = part.ref();
     rest_positions_[joint] = part.transform().local_position();
+    applied_.reset();
 }
 
 void soldier_pose::late_update() {
@@ -202,6 +203,8 @@ void soldier_pose::late_update() {
 }
 
 void soldier_pose::apply_pose(const Pose& p) {
+    if (applied_ == p) return;
+    applied_ = p;
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         Object* o = joints_[j].get();
         if (!o) continue;
@@ -212,9 +215,13 @@ void soldier_pose::apply_pose(const Pose& p) {
 }
 
 void soldier_pose::show_flash() {
-    Object* flash = muzzle_flash.get();
-    Renderer* art = flash ? flash->get<Renderer>() : nullptr;
-    if (!art) return;
+    Renderer* art = flash_art_.get();
+    if (!art || &art->object() != muzzle_flash.get()) {
+        Object* flash = muzzle_flash.get();
+        art = flash ? flash->get<Renderer>() : nullptr;
+        if (!art) return;
+        flash_art_ = art->ref<Renderer>();
+    }
     const Animation* anim = animation.get();
     const AnimationState* firing = anim ? anim->state(soldier_clip::firing) : nullptr;
     art->visible = firing && firing->is_playing() && firing->weight > 0.5f && firing->normalized_time() < flash_share;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/behaviour.h"
@@ -29,6 +30,7 @@ public:
         Vec3 body_offset{0.0f};
         Vec3 rifle_offset{0.0f};
         std::array<Quat, joint_count> rotations{};
+        bool operator==(const Pose&) const = default;
     };
 
     Ref<Animation> animation;
@@ -43,7 +45,7 @@ public:
     // The pose the blended clips give now; false when no clip of the soldier plays.
     bool current_pose(Pose& pose) const;
 
-    // Sets the parts to the pose at once.
+    // Sets the parts to the pose at once; the pose they already have is left alone.
     void apply_pose(const Pose& pose);
 
     void late_update() override;
@@ -53,6 +55,10 @@ private:
 
     std::array<ObjectRef, joint_count> joints_;
     std::array<Vec3, joint_count> rest_positions_{};
+    // The pose last given to the parts, whose transforms nothing else sets: a held pose (the
+    // aim between shots, a body lying still) costs no writes, nor moves of every part below.
+    std::optional<Pose> applied_;
+    Ref<Renderer> flash_art_;
 };
 BC_MESSAGES(soldier_pose)
 

@@ -160,7 +160,11 @@ Object& make_post(World& world) {
 Object& make_projectile(World& world, const char* name, bool rocket) {
     Object& shot = world.create(name);
     shot.set_layer(unshot_layer);
-    shot.add<SphereCollider>(rocket ? 0.25f : 0.08f).set_trigger(true);
+    SphereCollider& volume = shot.add<SphereCollider>(rocket ? 0.25f : 0.08f);
+    volume.set_trigger(true);
+    // It hurts only through the player's volume, a static trigger: meeting nothing else, its
+    // moves need not search the island's scenery and soldiers for pairs.
+    volume.set_partners(Collider::static_triggers);
     RigidBody& body = shot.add<RigidBody>();
     body.set_kinematic(true);
     body.set_use_gravity(false);

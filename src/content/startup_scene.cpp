@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/fake_loading.h"
+#include "content/shop_panels.h"
 #include "core/preloadingscene.h"
 #include "core/show_values.h"
 #include "content/island_backdrop.h"
@@ -67,6 +68,7 @@ void build_startup(World& world) {
     add_coin_display(world, add_right_edge_layer(world));
     controller.loading_panel = add_loading_panel(world, canvas, controller).ref();
     controller.dialog = add_consent_dialog(world, canvas, root).ref();
+    add_ads_obj(world);
     add_progress_notice(world);
 }
 

@@ -7,6 +7,8 @@
 #include "core/game_data.h"
 #include "core/preloadingscene.h"
 #include "menus/GameManager1.h"
+#include "menus/Share.h"
+#include "menus/links.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
@@ -191,6 +193,26 @@ void main_menu_1::yes_or_no(int temp) {
         store().set_int("yes_no_rate_us", 0);
         quit();
     }
+}
+
+void main_menu_1::rate_us_btn_pressed() {
+    links::open(world(), links::rate_us_link);
+    click();
+}
+
+void main_menu_1::more_game_pressed() {
+    links::open(world(), links::more_games_link);
+    click();
+}
+
+void main_menu_1::privacy_btn() {
+    links::open(world(), links::privacy_link);
+    click();
+}
+
+void main_menu_1::share_game() {
+    if (Share* sharing = world().find_first<Share>()) sharing->share_game();
+    click();
 }
 
 void main_menu_1::close_main_menu_pressed() {

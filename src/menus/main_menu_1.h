@@ -51,6 +51,10 @@ public:
     void exit();
     void exit_rate();
     void yes_or_no(int temp);
+    void rate_us_btn_pressed();
+    void more_game_pressed();
+    void privacy_btn();
+    void share_game();
     void close_main_menu_pressed();
     void open_store_panel();
     void open_store_panel_play();
@@ -85,6 +89,8 @@ BC_MESSAGES(main_menu_1, BC_HANDLER(main_menu_1, play_btn_presssed), BC_HANDLER(
             BC_HANDLER(main_menu_1, back_of_weapon_selection_pressed), BC_HANDLER(main_menu_1, music_clicked),
             BC_HANDLER(main_menu_1, sound_clicked), BC_HANDLER(main_menu_1, exit), BC_HANDLER(main_menu_1, exit_rate),
             BC_HANDLER(main_menu_1, yes_or_no), BC_HANDLER(main_menu_1, close_main_menu_pressed),
+            BC_HANDLER(main_menu_1, rate_us_btn_pressed), BC_HANDLER(main_menu_1, more_game_pressed),
+            BC_HANDLER(main_menu_1, privacy_btn), BC_HANDLER(main_menu_1, share_game),
             BC_HANDLER(main_menu_1, open_store_panel), BC_HANDLER(main_menu_1, open_store_panel_play),
             BC_HANDLER(main_menu_1, open_nec_panel), BC_HANDLER(main_menu_1, remove_ads),
             BC_HANDLER(main_menu_1, language_change), BC_HANDLER(main_menu_1, language_has_been_changed),

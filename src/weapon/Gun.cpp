@@ -67,9 +67,12 @@ void Gun::read_screen_middle() {
 
 // --- Shot ---
 
+bool Gun::chambered() const {
+    return gunState == state_ready && AmmoIn >= 1 && static_cast<float>(world().time().now) > timefire + FireRate;
+}
+
 bool Gun::ready_to_fire() const {
-    return Active && static_cast<float>(world().time().now) > timefire + FireRate && gunState == state_ready &&
-           AmmoIn >= 1 && !golden_effect_controller::is_golden_bullet && mission_takes_shots();
+    return Active && chambered() && !golden_effect_controller::is_golden_bullet && mission_takes_shots();
 }
 
 // A second shot during the bullet camera could remove its target before the flight scores it,

@@ -130,6 +130,10 @@ public:
     // The wind is drawn by the Wind component beside the rifle; the rifle only takes the call.
     void UpdateWind() {}
 
+    // A round is in the chamber and the cool-down since the last shot is over; whether the
+    // mission takes a shot now is another matter (see ready_to_fire).
+    bool chambered() const;
+
     void awake() override;
     void start() override;
     void update() override;

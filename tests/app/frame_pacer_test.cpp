@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace bc {
@@ -37,22 +38,43 @@ TEST(FramePacerTest, AFrameHandsOverOnePeriodAfterItStarted) {
                 1e-6);
 }
 
+// Plays `frames` frames of no work whose sleeps end `lateness(i)` late, each waiting awake
+// for its due time after an early wake-up, as the window does; returns when the last ended.
+template <class Lateness>
+Clock::time_point play(FramePacer& pacer, Clock::time_point start, int frames, Lateness lateness) {
+    for (int i = 0; i < frames; ++i) {
+        const Clock::time_point asked = pacer.wake_time(start);
+        const Clock::time_point woke = asked + lateness(i);
+        pacer.woke(asked, woke);
+        start = std::max(woke, pacer.due_time(start));
+    }
+    return start;
+}
+
 TEST(FramePacerTest, LearnsHowLateItWakesAndKeepsTheRate) {
     // A sleep that always ends 300 us late: the frames start that much late at first, then on
     // time, so they keep to the period on average.
     FramePacer pacer(60.0);
-    Clock::time_point start = at(Clock::duration::zero());
-    const Clock::time_point first = start;
+    const Clock::time_point first = at(Clock::duration::zero());
     constexpr int frames = 400;
-    for (int i = 0; i < frames; ++i) {
-        const Clock::time_point asked = pacer.wake_time(start);
-        const Clock::time_point woke = asked + microseconds(300);
-        pacer.woke(asked, woke);
-        start = woke;
-    }
-    const double average = ms(start - first) / frames;
-    EXPECT_NEAR(average, 1000.0 / 60.0, 0.02);
+    const Clock::time_point start = play(pacer, first, frames, [](int) { return microseconds(300); });
+    EXPECT_NEAR(ms(start - first) / frames, 1000.0 / 60.0, 0.02);
     EXPECT_NEAR(ms(pacer.wake_time(start) - start), 1000.0 / 60.0 - 0.3, 0.01);
+    EXPECT_EQ(pacer.due_time(start), start + pacer.period());
+}
+
+TEST(FramePacerTest, WakesEarlyEnoughForJitteryWakeUpsNotToRunPastThePeriod) {
+    // Wake-ups 100 or 500 us late by turns: aimed at the usual lateness alone, every other
+    // frame would run 200 us long.
+    FramePacer pacer(60.0);
+    const auto jitter = [](int i) { return microseconds(i % 2 == 0 ? 100 : 500); };
+    constexpr int learning = 200;
+    Clock::time_point start = play(pacer, at(Clock::duration::zero()), learning, jitter);
+    for (int i = 0; i < 20; ++i) {
+        const Clock::time_point next = play(pacer, start, 1, [&](int) { return jitter(learning + i); });
+        EXPECT_EQ(next - start, pacer.period()) << "frame " << i;
+        start = next;
+    }
 }
 
 TEST(FramePacerTest, OneLongStallDoesNotTeachItToRunFast) {

@@ -15,6 +15,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/mesh.h"
 #include "platform/media/renderer.h"
+#include "platform/services/link_service.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
@@ -176,6 +177,28 @@ TEST(GameSession, ResultsTheDiskRefusedAreSavedWhenRoomIsMadeBeforeTheRunStops) 
     const SettingsStore on_disk(SettingsStore::file_in(dir.path()));
     EXPECT_EQ(on_disk.get_int("levels_unlocked"), 2);
     EXPECT_EQ(on_disk.get_int("medic_pack_count"), 3);
+}
+
+}  // namespace
+}  // namespace bc
+
+namespace bc {
+namespace {
+
+// Without a window nothing is started: links and shared messages only reach the log.
+TEST(GameSession, AHeadlessRunLogsLinksInsteadOfOpeningThem) {
+    test::TempDir dir;
+    Options options;
+    options.headless = true;
+    std::ostringstream err;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    GameSession session(options, store, load_level_data(default_level_file()), err);
+    LinkService* links = session.world().service<LinkService>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_FALSE(links->launcher);
+    EXPECT_FALSE(links->clipboard);
+    EXPECT_TRUE(links->open("https://example.org/x;$(id)"));
+    EXPECT_TRUE(session.world().log().contains("open link: https://example.org/x;$(id)"));
 }
 
 }  // namespace

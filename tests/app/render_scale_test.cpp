@@ -51,10 +51,11 @@ TEST(RenderScaleTest, LongFramesStepItDownAsFarAsThePixelsCostAndNoFurtherThanTh
 
 TEST(RenderScaleTest, AFewSlowFramesInAWindowAreNotEnough) {
     RenderScale scale(rule());
-    // One frame in twenty over the budget is the 95th percentile's share: it stays.
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i == 7 ? budget * 3 : budget * 0.7);
+    // Four frames in twenty over the budget, however long, are short of the 80th percentile's
+    // share: it stays. A fifth of them is enough.
+    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i % 5 == 2 ? budget * 3 : budget * 0.7);
     EXPECT_EQ(scale.scale(), 1.0f);
-    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i < 2 ? budget * 1.1 : budget * 0.7);
+    for (std::size_t i = 0; i < rule().window; ++i) scale.add(i % 4 == 0 ? budget * 1.1 : budget * 0.7);
     EXPECT_EQ(scale.scale(), 0.75f);
 }
 
@@ -92,13 +93,18 @@ TEST(RenderScaleTest, ARestartDropsTheFramesOfTheSceneBefore) {
     EXPECT_EQ(scale.scale(), 1.0f);
 }
 
-TEST(RenderScaleTest, FramesRightAfterAChangeAreNotJudged) {
+TEST(RenderScaleTest, FramesRightAfterAChangeOrASceneSwitchAreNotJudged) {
     RenderScale::Rule settling = rule();
     settling.settle = 4;
     RenderScale scale(settling);
     run_window(scale, budget * 1.0);
     ASSERT_EQ(scale.scale(), 0.875f);
     // The settling frames are slow (new buffers) but the window after them is fine.
+    for (std::size_t i = 0; i < settling.settle; ++i) scale.add(budget * 10);
+    run_window(scale, budget * 0.8);
+    EXPECT_EQ(scale.scale(), 0.875f);
+    // So are the first frames of a new scene.
+    scale.restart();
     for (std::size_t i = 0; i < settling.settle; ++i) scale.add(budget * 10);
     run_window(scale, budget * 0.8);
     EXPECT_EQ(scale.scale(), 0.875f);

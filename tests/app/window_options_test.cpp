@@ -70,16 +70,17 @@ TEST(FrameStatsTest, SummarisesEachSceneOnItsOwn) {
     FrameStats stats;
     EXPECT_TRUE(stats.summaries().empty());
     // A slow loading screen first, then 100 mission frames of 1..100 ms added out of order,
-    // whose busy part is half of each; the mission comes back after a visit to the menu.
+    // whose busy part is half of each and whose views have 1,000, 1,500 or 2,000 triangles;
+    // the mission comes back after a visit to the menu.
     for (int i = 0; i < 3; ++i) stats.add("startup", 0.2, 0.2);
     for (int i = 0; i < 60; ++i) {
         const double s = (i * 37 % 100 + 1) / 1000.0;
-        stats.add("1", s, s / 2, i < 30 ? 1.0f : 0.75f);
+        stats.add("1", s, s / 2, i < 30 ? 1.0f : 0.75f, 1000u + i % 3 * 500u);
     }
     stats.add("main_menu", 0.016, 0.004);
     for (int i = 60; i < 100; ++i) {
         const double s = (i * 37 % 100 + 1) / 1000.0;
-        stats.add("1", s, s / 2);
+        stats.add("1", s, s / 2, 1.0f, 1000u + i % 3 * 500u);
     }
     EXPECT_EQ(stats.count(), 104u);
     const std::vector<FrameStats::Summary> scenes = stats.summaries();
@@ -95,16 +96,21 @@ TEST(FrameStatsTest, SummarisesEachSceneOnItsOwn) {
     EXPECT_DOUBLE_EQ(mission.busy_median, 0.02525);
     EXPECT_DOUBLE_EQ(mission.busy_p99, 0.0495);
     EXPECT_EQ(mission.min_scale, 0.75f);
+    EXPECT_DOUBLE_EQ(mission.triangles_median, 1500.0);
+    EXPECT_EQ(mission.triangles_max, 2000u);
 
     std::ostringstream out;
     stats.report(out, "brindlecrest: ");
     EXPECT_EQ(out.str(),
               "brindlecrest: scene 'startup': 3 frames; frame time median 200.00 ms, 99th percentile 200.00 ms, max "
-              "200.00 ms; busy median 200.00 ms, 99th percentile 200.00 ms; render scale down to 1.00\n"
+              "200.00 ms; busy median 200.00 ms, 99th percentile 200.00 ms; render scale down to 1.00; triangles median 0, "
+              "max 0\n"
               "brindlecrest: scene '1': 100 frames; frame time median 50.50 ms, 99th percentile 99.00 ms, max 100.00 "
-              "ms; busy median 25.25 ms, 99th percentile 49.50 ms; render scale down to 0.75\n"
+              "ms; busy median 25.25 ms, 99th percentile 49.50 ms; render scale down to 0.75; triangles median 1500, max "
+              "2000\n"
               "brindlecrest: scene 'main_menu': 1 frames; frame time median 16.00 ms, 99th percentile 16.00 ms, max "
-              "16.00 ms; busy median 4.00 ms, 99th percentile 4.00 ms; render scale down to 1.00\n");
+              "16.00 ms; busy median 4.00 ms, 99th percentile 4.00 ms; render scale down to 1.00; triangles median 0, max "
+              "0\n");
 }
 
 TEST(FrameStatsTest, MedianAndPercentileOfFewValues) {

@@ -6,11 +6,15 @@
 // through the bullet camera) takes over once the start panel has been seen. Every frame steps a
 // fixed time, so the same frames come on any machine. Given an island level, it plays that one
 // instead and saves the open view over the island once the mission is under way, before the
-// scope goes up.
+// scope goes up. With --arabic it opens the menu in language 5 and saves it once the window's
+// font holds every glyph of the menu's shaped Arabic labels (it fails when one is missing).
 //
-// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, levels.png, start.png, scope.png, bullet.png, hit.png,
+// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, start.png, scope.png, bullet.png, hit.png,
 //                                          results.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
+//        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
+
+#include <imgui.h>
 
 #include <filesystem>
 #include <iostream>
@@ -26,6 +30,7 @@
 #include "core/level_success.h"
 #include "platform/engine/world.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "weapon/golden_effect_controller.h"
 
@@ -74,12 +79,69 @@ private:
     bool taken_ = false;
 };
 
+// The code points of UTF-8 text (well-formed, as the game's own texts are).
+std::vector<unsigned> code_points(const std::string& text) {
+    std::vector<unsigned> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        unsigned cp = extra ? lead & (0x3Fu >> extra) : lead;
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+// Every character of the shown labels has its own glyph in the window's font.
+bool font_holds_shown_labels(World& world) {
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    if (!font) return false;
+    for (const auto& object : world.objects()) {
+        const Text* label = object->get<Text>();
+        if (!label || !object->active_in_hierarchy()) continue;
+        for (unsigned cp : code_points(label->text)) {
+            if (cp > 0xFFFF || !font->FindGlyphNoFallback(static_cast<ImWchar>(cp))) return false;
+        }
+    }
+    return true;
+}
+
+int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+    Options options;
+    options.seed = 1;
+    options.window.fixed_step = 1.0f / 30.0f;
+    options.window.frames = 600;
+    SettingsStore store(SettingsStore::file_in(data_dir));
+    store.set_int("language_selected", 5);
+    GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
+    World& world = session.world();
+    Shot arabic(out_dir / "arabic.png");
+    FrameHooks hooks;
+    hooks.start = [&] { session.start(); };
+    hooks.before_step = [&] { session.before_frame(); };
+    hooks.after_step = [&] { session.after_frame(); };
+    hooks.capture = [&] {
+        return arabic.check(world.scene_name() == "main_menu" && shown(world, "main_menu_panel") &&
+                            font_holds_shown_labels(world));
+    };
+    hooks.finished = [&] { return arabic.taken(); };
+    const int status = run_windowed(world, options.window, std::cerr, hooks);
+    if (status != 0) return status;
+    if (!arabic.taken()) {
+        std::cerr << "level_screens: the Arabic menu never showed with every glyph in the font\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[3]) == "--arabic") return arabic_menu(argv[1], argv[2]);
     const bool island = argc == 5 && std::string(argv[3]) == "--island";
     if (argc != 3 && !island) {
-        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL]\n";
+        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL | --arabic]\n";
         return 2;
     }
     const std::filesystem::path out_dir = argv[2];
@@ -101,6 +163,7 @@ int main(int argc, char** argv) {
     AutoplayBot bot(1.0f, options.seed);
 
     Shot menu(out_dir / "menu.png");
+    Shot shop(out_dir / "shop.png");
     Shot levels(out_dir / "levels.png", 30);
     Shot start(out_dir / "start.png");
     Shot scope(out_dir / "scope.png");
@@ -111,7 +174,14 @@ int main(int argc, char** argv) {
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
-        if (!island && menu.taken() && !levels.taken() && shown(world, "main_menu_panel")) {
+        // The shop from the main menu, then back to the menu for the level selection.
+        if (!island && menu.taken() && !shop.taken() && shown(world, "main_menu_panel") && !shown(world, "store_panel")) {
+            if (Object* open = world.find("store_btn")) world.system<Ui>().press(*open);
+        }
+        if (!island && shop.taken() && shown(world, "store_panel")) {
+            if (Object* back = world.find("store_back_btn")) world.system<Ui>().press(*back);
+        }
+        if (!island && shop.taken() && !levels.taken() && shown(world, "main_menu_panel") && !shown(world, "store_panel")) {
             if (Object* play = world.find("play_btn")) world.system<Ui>().press(*play);
             if (Object* mission = world.find("mission_0")) world.system<Ui>().press(*mission);
         }
@@ -128,6 +198,7 @@ int main(int argc, char** argv) {
         }
         const bool in_menu = world.scene_name() == "main_menu";
         std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
+        if (file.empty()) file = shop.check(in_menu && shown(world, "store_panel"));
         if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
         if (!file.empty()) return file;
         file = start.check(in_level && mission_mode(world) == -1 && shown(world, "tap_to_start"));
@@ -153,7 +224,7 @@ int main(int argc, char** argv) {
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
-                                                   : std::vector<const Shot*>{&menu, &levels, &start, &scope,
+                                                   : std::vector<const Shot*>{&menu, &shop, &levels, &start, &scope,
                                                                               &bullet, &hit, &results};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Opens the menu and plays level 1 in the window under a virtual X server and checks the
-# pictures of the main menu (the 3D backdrop reaching every corner), of the level selection
+# pictures of the main menu (the 3D backdrop reaching every corner), of the shop (its box, buy
+# buttons and open tab), of the level selection
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the start panel,
 # of aiming through the scope, of a bullet-camera flight and of the hit marker after it, and of
 # the results (the earned stars' gold, the goals' green ticks); then
 # plays the first shipped island level and checks its open view for the island's colours, its
-# soldiers and their health bars. Skips (exit 77) where there is no xvfb-run or python3.
+# soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
+# in the font (by the program) and for the 3D view in every corner. Skips (exit 77) where there is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
@@ -16,7 +18,7 @@ keep=${3:-}
 shipped_data="$(cd "$(dirname "$checker")/../../data" && pwd)"
 
 front_test_begin "level screenshot test"
-mkdir "$dir/data" "$dir/shots" "$dir/island_store"
+mkdir "$dir/data" "$dir/shots" "$dir/island_store" "$dir/arabic_store"
 
 run_in_xvfb 300 "$screens" "$dir/data" "$dir/shots"
 
@@ -31,9 +33,12 @@ print(islands[0])
 PY
 )
 run_in_xvfb 300 "$screens" "$dir/island_store" "$dir/shots" --island "$island_level"
+run_in_xvfb 300 "$screens" "$dir/arabic_store" "$dir/shots" --arabic
 
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 python3 "$checker" "$dir/shots/menu.png" 1280 720 view-corners
+# The shop: its box, its orange buy buttons and the white mark of the open tab.
+python3 "$checker" "$dir/shots/shop.png" 1280 720 has:51,61,79 has:217,158,46 has:255,255,255
 python3 "$checker" "$dir/shots/levels.png" 1280 720 view-corners has:255,214,51 has:77,199,92 has:92,97,107
 python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
@@ -41,3 +46,4 @@ python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
 python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
+python3 "$checker" "$dir/shots/arabic.png" 1280 720 view-corners

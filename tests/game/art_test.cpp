@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ void expect_valid(const MeshData& mesh, const std::string& what) {
     EXPECT_TRUE(mesh.normals.empty() || mesh.normals.size() == mesh.positions.size());
     EXPECT_EQ(mesh.colors.size(), mesh.positions.size());
     for (const Vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+    // A triangle of no area costs the renderer as much as any other and shows nothing.
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                   c = mesh.positions[mesh.indices[t + 2]];
+        ASSERT_FALSE(a == b || b == c || c == a) << "triangle " << t / 3 << " has no area";
+    }
 }
 
 // For a convex solid around `centre`: every vertex normal and every triangle's winding
@@ -81,6 +89,7 @@ TEST(Art, SolidsAreValidAndFaceOutwardInAnyFrame) {
         {"cylinder",
          [](MeshBuilder& b, const Vec3& c) { b.cylinder(c - Vec3(0.3f, 1.0f, 0.2f), c + Vec3(0.3f, 1.0f, 0.2f), 0.4f, 12, Vec4(1.0f)); }},
         {"cone", [](MeshBuilder& b, const Vec3& c) { b.cone(c - Vec3(0, 0, 1), c + Vec3(0, 0, 1), 0.5f, 0.1f, 9, Vec4(1.0f)); }},
+        {"pointed cone", [](MeshBuilder& b, const Vec3& c) { b.cone(c - Vec3(0, 1, 0), c + Vec3(0, 1, 0), 0.5f, 0.0f, 7, Vec4(1.0f)); }},
     };
     struct Frame {
         const char* name;
@@ -124,6 +133,55 @@ TEST(Art, GridFacesUpAndRefusesListsThatDoNotFit) {
         EXPECT_GT(glm::cross(p[i[t + 1]] - p[i[t]], p[i[t + 2]] - p[i[t]]).y, 0.0f);
     }
     EXPECT_THROW(b.grid(Vec3(0.0f), 1.0f, 2, 2, heights, colours), std::invalid_argument);
+}
+
+TEST(Art, GridOnUnevenLinesStandsOnThemAndFacesUp) {
+    MeshBuilder b;
+    const std::vector<float> xs{-10.0f, -1.0f, 0.0f, 8.0f}, zs{0.0f, 0.5f, 20.0f};
+    b.grid(xs, zs, -0.5f, [](int c, int r) { return static_cast<float>(c + r); },
+           [](int, int) { return Vec4(0.2f, 0.5f, 0.1f, 1.0f); });
+    expect_valid(b.mesh(), "uneven grid");
+    EXPECT_EQ(b.mesh().positions.size(), 12u);
+    EXPECT_EQ(b.mesh().indices.size(), 3u * 2u * 3u * 2u);
+    EXPECT_EQ(b.mesh().positions[5], Vec3(-1.0f, 1.5f, 0.5f));  // column 1, row 1, above the base
+    for (const Vec3& n : b.mesh().normals) EXPECT_GT(n.y, 0.0f);
+    const auto& p = b.mesh().positions;
+    const auto& i = b.mesh().indices;
+    for (std::size_t t = 0; t < i.size(); t += 3) EXPECT_GT(glm::cross(p[i[t + 1]] - p[i[t]], p[i[t + 2]] - p[i[t]]).y, 0.0f);
+    const auto flat = [](int, int) { return 0.0f; };
+    const auto green = [](int, int) { return Vec4(0.2f, 0.5f, 0.1f, 1.0f); };
+    const std::vector<float> backwards{0.0f, 2.0f, 1.0f}, twice{0.0f, 1.0f, 1.0f}, one{0.0f};
+    for (const auto* lines : {&backwards, &twice, &one}) {
+        EXPECT_THROW(b.grid(*lines, zs, 0.0f, flat, green), std::invalid_argument);
+        EXPECT_THROW(b.grid(xs, *lines, 0.0f, flat, green), std::invalid_argument);
+    }
+}
+
+TEST(Art, SurfaceAroundClosesOnItselfAndFacesItsSide) {
+    // The inside of a band around the y axis: columns run round it, rows up it.
+    constexpr int columns = 8;
+    const auto point = [](int c, int r) {
+        const float bearing = 2.0f * 3.14159265f * static_cast<float>(c) / columns;
+        return Vec3(std::sin(bearing), static_cast<float>(r), std::cos(bearing));
+    };
+    MeshBuilder b;
+    b.surface(columns, 2, true, point, [](int, int) { return Vec4(1.0f); });
+    expect_valid(b.mesh(), "band");
+    EXPECT_EQ(b.mesh().indices.size(), columns * 2u * 3u);  // the last column joins the first
+    const auto& p = b.mesh().positions;
+    const auto& i = b.mesh().indices;
+    for (std::size_t v = 0; v < p.size(); ++v) EXPECT_LT(glm::dot(b.mesh().normals[v], Vec3(p[v].x, 0.0f, p[v].z)), 0.0f);
+    for (std::size_t t = 0; t < i.size(); t += 3) {
+        const Vec3 middle = (p[i[t]] + p[i[t + 1]] + p[i[t + 2]]) / 3.0f;
+        EXPECT_LT(glm::dot(glm::cross(p[i[t + 1]] - p[i[t]], p[i[t + 2]] - p[i[t]]), Vec3(middle.x, 0.0f, middle.z)), 0.0f);
+    }
+    MeshBuilder open;
+    open.surface(columns, 2, false, point, [](int, int) { return Vec4(1.0f); });
+    EXPECT_EQ(open.mesh().indices.size(), (columns - 1) * 2u * 3u);
+    MeshBuilder box = MeshBuilder::box_only();
+    box.surface(columns, 2, true, point, [](int, int) -> Vec4 { throw std::logic_error("a box needs no colours"); });
+    expect_close_box(box.bounds(), b.mesh().bounds(), "band's box");
+    EXPECT_THROW(b.surface(columns, 1, true, point, [](int, int) { return Vec4(1.0f); }), std::invalid_argument);
 }
 
 // Every drawn piece of the game's content: each level with its boards, blockers and range

@@ -69,11 +69,7 @@ protected:
         ASSERT_TRUE(t.step_until([&] { return ready(); }, 600)) << "the rifle never became ready";
         ASSERT_TRUE(t.press("shoot_btn"));
     }
-    bool ready() {
-        const Gun& g = gun();
-        return g.gunState == Gun::state_ready && g.AmmoIn >= 1 &&
-               static_cast<float>(t.world().time().now) > g.timefire + g.FireRate;
-    }
+    bool ready() { return gun().chambered(); }
     void escape() {
         t.input().key_down("Escape");
         t.input().key_up("Escape");

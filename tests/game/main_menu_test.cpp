@@ -413,10 +413,10 @@ TEST_F(MainMenu, TabAndEnterReachTheButtonsOnTop) {
     key("Escape");
     key("Escape");
     ASSERT_TRUE(shown("rate_us_panel"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         key("Tab");
         const std::string name = keys.focused()->object().name();
-        EXPECT_TRUE(name == "rate_back_btn" || name == "rate_quit_btn") << name;
+        EXPECT_TRUE(name == "rate_now_btn" || name == "rate_back_btn" || name == "rate_quit_btn") << name;
     }
 }
 
@@ -456,8 +456,8 @@ TEST_F(MainMenu, TheKeysRestWhileTheLoadingScreenIsUp) {
     ASSERT_TRUE(t.press("store_play_btn"));
     key("Escape");
     key("Escape");
-    EXPECT_TRUE(shown("store_panel_play")) << "the panels under the screen stay as they were";
-    EXPECT_TRUE(shown("Weapon_Selection"));
+    EXPECT_FALSE(shown("store_panel_play")) << "the shop closes as play is pressed";
+    EXPECT_TRUE(shown("Weapon_Selection")) << "the panels under the screen stay as they were";
 }
 
 TEST_F(MainMenu, APopUpScalesInWithinThirtyFourFramesWhileThePauseHoldsTime) {

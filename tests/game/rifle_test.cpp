@@ -110,10 +110,7 @@ public:
         ASSERT_TRUE(t.step_until([&] { return ready(); }, 600)) << "the rifle never became ready";
         gun->Shoot();
     }
-    bool ready() {
-        return gun->gunState == Gun::state_ready && gun->AmmoIn >= 1 &&
-               static_cast<float>(t.world().time().now) > gun->timefire + gun->FireRate;
-    }
+    bool ready() { return gun->chambered(); }
     int shots() const { return -rules->bullet_remaining; }
     std::vector<GoldenStandIn*> golden() { return t.world().find_all<GoldenStandIn>(); }
 

@@ -234,6 +234,34 @@ TEST(EngineDestroy, DestroyingABehaviourLeavesItsObjectAndTheOtherComponents) {
     EXPECT_EQ(calls.back(), "kept:ping");
 }
 
+// A behaviour destroyed alone leaves its object's list at the frame's end, also when its
+// object goes in the same frame, and whatever other objects go with it.
+TEST(EngineDestroy, BehavioursDestroyedAloneLeaveTheListsOfObjectsThatStay) {
+    Calls calls;
+    TestWorld tw;
+    std::vector<Object*> made;
+    tw.build([&](World& w) {
+        for (const char* name : {"Stays", "Goes", "Other"}) {
+            made.push_back(&w.create(name));
+            made.back()->add<Recorder>(calls, std::string(name) + "1");
+            made.back()->add<Recorder>(calls, std::string(name) + "2");
+        }
+    });
+    World& w = tw.world();
+    const ObjectRef goes = made[1]->ref();
+    w.destroy(*made[0]->get<Recorder>());
+    w.destroy(*made[1]->get<Recorder>());
+    w.destroy(*made[1]);
+    w.destroy(*made[2]);
+    tw.step();
+    EXPECT_FALSE(goes);
+    ASSERT_EQ(made[0]->components().size(), 1u);
+    EXPECT_EQ(made[0]->get<Recorder>()->name(), "Stays2");
+    calls.clear();
+    tw.step();
+    EXPECT_EQ(calls, (Calls{"Stays2:update", "Stays2:late_update"}));
+}
+
 TEST(EngineDestroy, ObjectsLeftAfterRemovalsAnywhereStayInCreationOrder) {
     struct Case {
         const char* what;

@@ -322,6 +322,40 @@ TEST(EngineSceneQueries, FindWithTagTakesTheFirstActiveObjectInCreationOrder) {
     EXPECT_EQ(w.find_all_with_tag("Enemy").size(), 2u);
 }
 
+// The search keeps creation order whatever order the tags were given in, follows retags both
+// ways, and still finds the untagged, which it does not keep lists of.
+TEST(EngineSceneQueries, FindWithTagFollowsRetagsInCreationOrder) {
+    TestWorld tw;
+    std::vector<Object*> made;
+    tw.build([&](World& w) {
+        for (const char* name : {"A", "B", "C", "D"}) made.push_back(&w.create(name));
+    });
+    World& w = tw.world();
+    made[3]->set_tag("Enemy");
+    made[1]->set_tag("Enemy");
+    made[2]->set_tag("Enemy");
+    EXPECT_EQ(w.find_all_with_tag("Enemy"), (std::vector<Object*>{made[1], made[2], made[3]}));
+
+    made[1]->set_tag("dead");
+    EXPECT_EQ(w.find_with_tag("Enemy"), made[2]);
+    EXPECT_EQ(w.find_all_with_tag("dead"), std::vector<Object*>{made[1]});
+    made[1]->set_tag("Enemy");
+    EXPECT_EQ(w.find_with_tag("Enemy"), made[1]) << "back in its place by creation, not at the end";
+
+    made[2]->set_tag("Untagged");
+    EXPECT_EQ(w.find_all_with_tag("Enemy"), (std::vector<Object*>{made[1], made[3]}));
+    const std::vector<Object*> untagged = w.find_all_with_tag("Untagged");
+    EXPECT_EQ(std::count(untagged.begin(), untagged.end(), made[2]), 1);
+    EXPECT_EQ(std::count(untagged.begin(), untagged.end(), made[0]), 1);
+
+    w.destroy(*made[1]);
+    tw.step();
+    EXPECT_EQ(w.find_all_with_tag("Enemy"), std::vector<Object*>{made[3]});
+    Object& late = w.create("Late");
+    late.set_tag("Enemy");
+    EXPECT_EQ(w.find_all_with_tag("Enemy"), (std::vector<Object*>{made[3], &late}));
+}
+
 class Sentry : public Behaviour {};
 class Sniper : public Sentry {};
 

@@ -292,5 +292,78 @@ TEST(PhysicsMovedAlone, WhatEntersLaterMeetsAStaticColliderWhereItIsNow) {
     EXPECT_EQ(sorted(events), (Events{"crate collision Floor", "zone trigger Mover", "zone trigger Mover"}));
 }
 
+// A kinematic trigger that pairs only with static triggers passes a solid box and another
+// body's trigger unheard and enters each zone it crosses: with few zones, its moves look at
+// them alone; with many, the broadphase searches as usual. Let back to every kind, it meets
+// the box again.
+class PhysicsPartners : public ::testing::TestWithParam<int> {};
+
+TEST_P(PhysicsPartners, AColliderMeetsOnlyTheKindsItNames) {
+    const int zones = GetParam();
+    test::TestWorld tw;
+    Events events;
+    Object* shot = nullptr;
+    SphereCollider* volume = nullptr;
+    tw.build([&](World& w) {
+        w.create("Crate").add<BoxCollider>(Vec3(1.0f));
+        Object& guard = w.create("Guard");
+        guard.transform().set_position({0.0f, 0.0f, 3.0f});
+        guard.add<RigidBody>().set_kinematic(true);
+        guard.add<BoxCollider>(Vec3(1.0f)).set_trigger(true);
+        guard.add<ContactLog>(events, "guard");
+        for (int i = 0; i < zones; ++i) {
+            Object& zone = w.create("Zone" + std::to_string(i));
+            zone.transform().set_position({0.0f, 0.0f, 6.0f + 3.0f * static_cast<float>(i)});
+            zone.add<BoxCollider>(Vec3(1.0f)).set_trigger(true);
+        }
+        shot = &w.create("Shot");
+        shot->transform().set_position({0.0f, 0.0f, -3.0f});
+        shot->add<RigidBody>().set_kinematic(true);
+        volume = &shot->add<SphereCollider>(0.2f);
+        volume->set_trigger(true);
+        volume->set_partners(Collider::static_triggers);
+        shot->add<ContactLog>(events, "shot");
+    });
+    const auto fly_to = [&](float end) {
+        for (float z = shot->transform().position().z; z < end; z += 0.5f) {
+            shot->transform().set_position({0.0f, 0.0f, z});
+            tw.step(1, fixed_frame);
+        }
+    };
+    fly_to(6.0f + 3.0f * static_cast<float>(zones));
+    Events entered;
+    for (int i = 0; i < zones; ++i) entered.push_back("shot trigger Zone" + std::to_string(i));
+    EXPECT_EQ(sorted(events), sorted(entered));
+
+    events.clear();
+    volume->set_partners(Collider::every_partner);
+    shot->transform().set_position({0.0f, 0.0f, -3.0f});
+    tw.step(1, fixed_frame);
+    fly_to(4.0f);
+    EXPECT_EQ(sorted(events), (Events{"guard trigger Shot", "shot trigger Crate", "shot trigger Guard"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FewAndMany, PhysicsPartners, ::testing::Values(1, 3, 12));
+
+// A body with no collider of its own can touch nothing; given one, it meets what it is in.
+TEST_F(PhysicsTriggers, ABodyWithoutShapesMeetsNothingUntilItGetsOne) {
+    Object& ghost = tw.world().create("Ghost");
+    ghost.transform().set_position({-5.0f, 0.0f, 0.0f});
+    ghost.add<RigidBody>().set_kinematic(true);
+    tw.step(1, fixed_frame);
+    for (float x : {-2.0f, -1.0f, 0.0f}) {
+        ghost.transform().set_position({x, 0.0f, 0.0f});
+        tw.step(2, fixed_frame);
+    }
+    EXPECT_EQ(events, Events{});
+    EXPECT_FALSE(tw.world().system<Physics>().raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::all_layers,
+                                                      false))
+        << "a shapeless body stops no ray";
+
+    ghost.add<SphereCollider>(0.3f);
+    tw.step(2, fixed_frame);
+    EXPECT_EQ(events, Events{"zone trigger Ghost"});
+}
+
 }  // namespace
 }  // namespace bc

@@ -1,5 +1,7 @@
 #include "platform/engine/object.h"
 
+#include <utility>
+
 #include "platform/engine/world.h"
 
 namespace bc {
@@ -11,9 +13,9 @@ Object::~Object() { *cell_ = nullptr; }
 
 void Object::set_tag(std::string tag) {
     if (tag == tag_) return;
-    tag_hash_ = hash_name(tag);
+    const std::uint64_t old_hash = std::exchange(tag_hash_, hash_name(tag));
     tag_ = std::move(tag);
-    world_.tag_changed();
+    world_.tag_changed(*this, old_hash);
 }
 
 void Object::set_layer(int layer) {

@@ -65,6 +65,7 @@ void World::end_build() {
 Object& World::create(std::string name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name), next_serial()));
     Object& o = *objects_.back();
+    list_tag(o);
     if (parent) o.transform().set_parent(parent, false);
     return o;
 }
@@ -228,6 +229,7 @@ void World::remove_object(Object& object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Object* o = *it;
         o->transform().children_.clear();
+        unlist_tag(*o, o->tag_hash_);
         take_object(index_of(o->serial())).reset();
         ++removed_objects_;
     }
@@ -291,23 +293,72 @@ void World::remove_behaviour(Behaviour& b) {
         if (b.hooks_ & Behaviour::bit(Behaviour::FrameHook(h))) hook_lists_[h][b.hook_slots_[h]] = nullptr;
     }
     components_changed(*b.object_);
+    // A leaving object's components go with it; only a staying one needs its list trimmed.
+    if (!b.object_->removal_started_) trimmed_objects_.push_back(b.object_->ref());
     needs_compact_ = true;
 }
 
-Object* World::find_with_tag(std::string_view tag) const {
+namespace {
+
+bool by_serial(const Object* a, const Object* b) { return a->serial() < b->serial(); }
+
+const std::uint64_t untagged_hash = hash_name("Untagged");
+
+}  // namespace
+
+void World::tag_changed(Object& object, std::uint64_t old_hash) {
+    ++tag_changes_;
+    unlist_tag(object, old_hash);
+    list_tag(object);
+}
+
+void World::list_tag(Object& object) {
+    if (object.tag_hash_ == untagged_hash) return;
+    std::vector<Object*>& list = tagged_[object.tag_hash_];
+    list.insert(std::lower_bound(list.begin(), list.end(), &object, by_serial), &object);
+}
+
+void World::unlist_tag(Object& object, std::uint64_t hash) {
+    const auto found = tagged_.find(hash);
+    if (found == tagged_.end()) return;
+    std::vector<Object*>& list = found->second;
+    const auto at = std::lower_bound(list.begin(), list.end(), &object, by_serial);
+    if (at != list.end() && *at == &object) list.erase(at);
+    if (list.empty()) tagged_.erase(found);
+}
+
+template <class Visit>
+void World::visit_tagged(std::string_view tag, Visit visit) const {
     const std::uint64_t hash = hash_name(tag);
-    for (const auto& o : objects()) {
-        if (o->active_in_hierarchy_ && !o->removal_started_ && o->has_tag(hash, tag)) return o.get();
+    const auto wanted = [&](const Object& o) { return o.active_in_hierarchy_ && !o.removal_started_ && o.has_tag(hash, tag); };
+    if (hash == untagged_hash) {
+        for (const auto& o : objects()) {
+            if (wanted(*o) && !visit(*o)) return;
+        }
+        return;
     }
-    return nullptr;
+    const auto found = tagged_.find(hash);
+    if (found == tagged_.end()) return;
+    for (Object* o : found->second) {
+        if (wanted(*o) && !visit(*o)) return;
+    }
+}
+
+Object* World::find_with_tag(std::string_view tag) const {
+    Object* first = nullptr;
+    visit_tagged(tag, [&](Object& o) {
+        first = &o;
+        return false;
+    });
+    return first;
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
-    const std::uint64_t hash = hash_name(tag);
     std::vector<Object*> out;
-    for (const auto& o : objects()) {
-        if (o->active_in_hierarchy_ && !o->removal_started_ && o->has_tag(hash, tag)) out.push_back(o.get());
-    }
+    visit_tagged(tag, [&](Object& o) {
+        out.push_back(&o);
+        return true;
+    });
     return out;
 }
 
@@ -622,9 +673,12 @@ void World::compact() {
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->hook_slots_[h] = static_cast<std::uint32_t>(i);
     }
     // Components whose object is still alive are freed here; those of removed objects went with them.
-    for (const auto& o : objects()) {
-        std::erase_if(o->components_, [](const std::unique_ptr<Behaviour>& c) { return c->removed_; });
+    for (const ObjectRef& trimmed : trimmed_objects_) {
+        if (Object* o = trimmed.get()) {
+            std::erase_if(o->components_, [](const std::unique_ptr<Behaviour>& c) { return c->removed_; });
+        }
     }
+    trimmed_objects_.clear();
     needs_compact_ = false;
 }
 

@@ -173,7 +173,13 @@ private:
     // Drops the object's receivers of each message; while a delivery may be walking them,
     // marks them stale instead.
     void components_changed(Object& object);
-    void tag_changed() { ++tag_changes_; }
+    // Moves the object from the list of the tag it had (by the tag's hash) to its own.
+    void tag_changed(Object& object, std::uint64_t old_hash);
+    void list_tag(Object& object);
+    void unlist_tag(Object& object, std::uint64_t hash);
+    // Calls `visit` on each active object with that tag in creation order while it returns true.
+    template <class Visit>
+    void visit_tagged(std::string_view tag, Visit visit) const;
     void wake(Object& object);
     void wake_behaviour(Behaviour& b);
     void enable_behaviour(Behaviour& b);
@@ -227,12 +233,18 @@ private:
     std::size_t first_object_ = 0;
     std::uint64_t removed_objects_ = 0;  // how many have gone, so a delivery sees when one did
     std::uint64_t tag_changes_ = 0;
+    // The tagged objects by the hash of their tag, in creation order, so that a search by tag
+    // looks only at the objects that may carry it. Untagged ones, most of a scene, are not
+    // listed: a search for "Untagged" walks every object.
+    std::unordered_map<std::uint64_t, std::vector<Object*>> tagged_;
     int deliveries_ = 0;  // messages being delivered now, nested ones included
     // The behaviours whose class overrides each per-frame hook, in creation order; a removed
     // one leaves a gap until the frame's end.
     std::array<std::vector<Behaviour*>, Behaviour::frame_hooks> hook_lists_;
     std::vector<Ref<Behaviour>> pending_starts_;  // enabled, waiting for their start
     bool needs_compact_ = false;
+    // Objects that lost a component while staying in the world, whose lists the compaction trims.
+    std::vector<ObjectRef> trimmed_objects_;
     bool in_step_ = false;
     Scheduler queue_;
     Time frame_start_;  // the clocks as this frame began

@@ -129,6 +129,13 @@ ImGuiDraw::ImGuiDraw(Window& window, std::ostream& err) : window_(window), fonts
 
 ImGuiDraw::~ImGuiDraw() { ImGui_ImplSDL2_Shutdown(); }
 
+void ImGuiDraw::prepare(World& world) {
+    textures_.collect();
+    for (const auto& object : world.objects()) {
+        for (const Image* image : object->get_all<Image>()) textures_.get(image->picture);
+    }
+}
+
 void ImGuiDraw::begin(World& world) {
     textures_.collect();
     if (fonts_.rebuild()) renderer_.upload_fonts(*ImGui::GetIO().Fonts);

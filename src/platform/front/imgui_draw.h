@@ -49,6 +49,9 @@ public:
     const PixelRect& visible_area() const { return visible_; }
     // Adds this frame's Gui over the widgets and draws the whole interface over the 3D view.
     void finish(World& world);
+    // Paints and uploads the pictures of every image in the world, shown or not (the scope's
+    // overlay shows only once the scope is up), so no frame of the scene stalls on them.
+    void prepare(World& world);
 
 private:
     // Where one frame's drawing lands: the Ui's mapping and the window's height, since ImGui

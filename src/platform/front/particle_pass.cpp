@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/transform.h"
+#include "platform/front/particle_fade.h"
 #include "platform/media/camera.h"
 #include "platform/media/particle_effect.h"
 
@@ -59,11 +60,15 @@ ParticlePass::~ParticlePass() {
     glDeleteVertexArrays(1, &vertex_array_);
 }
 
-void ParticlePass::collect(const ParticleEffect& effect, const Vec3& eye, std::vector<Quad>& out) {
+void ParticlePass::collect(const ParticleEffect& effect, const Mat4& view, float focal, const Vec3& eye,
+                           std::vector<Quad>& out) {
     for (const ParticleEffect::Particle& p : effect.particles()) {
         Vec4 color = effect.start_color;
         // Particles fade out over their life so a burst thins away rather than vanishing.
         if (effect.lifetime > 0.0f) color.a *= std::clamp(1.0f - p.age / effect.lifetime, 0.0f, 1.0f);
+        // OpenGL's eye looks down -z.
+        const float depth = -(view * Vec4(p.position, 1.0f)).z;
+        color.a *= particle_screen_fade(effect.start_size * 0.5f, depth, focal);
         if (color.a <= 0.0f || effect.start_size <= 0.0f) continue;
         out.push_back({p.position, effect.start_size * 0.5f, color, glm::distance(p.position, eye)});
     }
@@ -74,7 +79,7 @@ void ParticlePass::draw(const std::vector<ParticleEffect*>& effects, const Camer
     const Vec3 eye = camera.transform().position();
     quads_.clear();
     for (const ParticleEffect* effect : effects) {
-        if (effect && camera.draws_layer(effect->object().layer())) collect(*effect, eye, quads_);
+        if (effect && camera.draws_layer(effect->object().layer())) collect(*effect, view, projection[1][1], eye, quads_);
     }
     if (quads_.empty()) return;
     std::sort(quads_.begin(), quads_.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });

@@ -12,7 +12,8 @@ class ParticleEffect;
 namespace bc::front {
 
 // Every live particle of the layers a camera draws as a soft round quad facing it, farthest
-// first, blended over the scene without hiding what lies behind it.
+// first, blended over the scene without hiding what lies behind it; one too near the eye thins
+// out rather than cover the view.
 class ParticlePass {
 public:
     ParticlePass();
@@ -36,7 +37,9 @@ private:
         float distance;
     };
 
-    static void collect(const ParticleEffect& effect, const Vec3& eye, std::vector<Quad>& out);
+    // `focal` is the projection's vertical scale, for how large a particle shows.
+    static void collect(const ParticleEffect& effect, const Mat4& view, float focal, const Vec3& eye,
+                        std::vector<Quad>& out);
 
     GlProgram program_;
     GLuint vertex_array_ = 0;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/world.h"
+#include "platform/front/view_frustum.h"
 #include "platform/media/camera.h"
 #include "platform/media/media.h"
 #include "platform/media/particle_effect.h"
@@ -147,8 +148,16 @@ float Renderer::bind_target(const ViewArea& area) {
     return 1.0f;
 }
 
+void Renderer::prepare(World& world) {
+    meshes_.collect();
+    for (const auto& object : world.objects()) {
+        for (const bc::Renderer* r : object->get_all<bc::Renderer>()) meshes_.get(r->mesh, world.log());
+    }
+}
+
 bool Renderer::draw(World& world, const ViewArea& area) {
     meshes_.collect();
+    triangles_ = 0;
     if (area.visible.empty()) return false;
     Media& media = world.system<Media>();
     const std::vector<const Camera*> cameras = shown_cameras(media);
@@ -194,7 +203,7 @@ void Renderer::draw_camera(World& world, const Camera& camera, Media& media, con
     const RenderSettings& look = media.render_settings;
     const Mat4 view = camera.gl_view_matrix();
     const Mat4 projection = camera.gl_projection_matrix();
-    collect(world, media, camera);
+    collect(world, media, camera, projection * view);
     // A camera over the view that only clears the depth (the rifle's) needs it cleared only
     // where its own meshes land.
     const bool bounded = camera.clear_flags == ClearFlags::DepthOnly && target.may_bound_clear &&
@@ -274,7 +283,7 @@ PixelRect Renderer::items_area(const Mat4& view_projection, const Target& target
     return {left, bottom, right - left, top - bottom};
 }
 
-void Renderer::collect(World& world, const Media& media, const Camera& camera) {
+void Renderer::collect(World& world, const Media& media, const Camera& camera, const Mat4& view_projection) {
     const Vec3 eye = camera.transform().position();
     opaque_.clear();
     transparent_.clear();
@@ -287,8 +296,10 @@ void Renderer::collect(World& world, const Media& media, const Camera& camera) {
         const bool tinted = r->named_colors().contains(tint_name);
         const Vec4 color = tinted ? r->get_color(tint_name) : r->color;
         if (color.a <= 0.0f) continue;
-        // The centre of the placed mesh's box: an affine placement keeps the box's centre.
         const Mat4 model = r->transform().local_to_world();
+        // The mesh was made and uploaded all the same, so turning towards it later costs no upload.
+        if (!box_may_show(view_projection * model, mesh->local_bounds)) continue;
+        // The centre of the placed mesh's box: an affine placement keeps the box's centre.
         const Vec3 centre{model * Vec4(mesh->local_bounds.center, 1.0f)};
         const bool see_through = tinted || color.a < 1.0f;
         // The back faces of a see-through mesh show through its front.
@@ -339,6 +350,7 @@ void Renderer::draw_items(const std::vector<Item>& items) {
         }
         glBindVertexArray(item.mesh->vertex_array);
         glDrawElements(GL_TRIANGLES, item.mesh->index_count, GL_UNSIGNED_INT, nullptr);
+        triangles_ += static_cast<std::size_t>(item.mesh->index_count / 3);
     }
 }
 

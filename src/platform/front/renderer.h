@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstddef>
 #include <vector>
 
 #include "platform/front/gl_program.h"
@@ -30,9 +31,9 @@ struct ViewArea {
 // Draws the 3D scene with OpenGL: each enabled camera in depth order, from the last one that
 // clears the colour, clears as its flags say and draws the layers of its culling mask: the
 // opaque meshes nearest first, the sky behind them for Skybox cameras, then the see-through
-// ones farthest first, then the particles. Meshes are lit by the sun and the ambient light and
-// fade into the fog as RenderSettings say, worked out at their vertices. Only the visible part
-// is drawn; below full scale it is drawn offscreen and stretched onto the window. Needs the
+// ones farthest first, then the particles; meshes whose box lies outside the camera's view are
+// left out. Meshes are lit by the sun and the ambient light and fade into the fog as
+// RenderSettings say, worked out at their vertices. Only the visible part is drawn; below full scale it is drawn offscreen and stretched onto the window. Needs the
 // window's context current; leaves the window's framebuffer bound.
 class Renderer {
 public:
@@ -40,6 +41,12 @@ public:
 
     // True when a camera drew into the view.
     bool draw(World& world, const ViewArea& area);
+    // Makes and uploads the meshes of every renderer in the world, shown or not, so the first
+    // frames of a scene do not stall on them.
+    void prepare(World& world);
+    // The triangles the last draw() sent, over all its cameras; meshes out of a camera's view
+    // are left out.
+    std::size_t triangles() const { return triangles_; }
 
 private:
     struct Item {
@@ -68,7 +75,8 @@ private:
     static bool draws_particles(Media& media, const Camera& camera);
     // The part of the target the collected items can cover, or nothing without items.
     PixelRect items_area(const Mat4& view_projection, const Target& target) const;
-    void collect(World& world, const Media& media, const Camera& camera);
+    // The camera's meshes that may show in its view.
+    void collect(World& world, const Media& media, const Camera& camera, const Mat4& view_projection);
     void draw_items(const std::vector<Item>& items);
     // Which faces of the item to draw: only the front ones of a closed mesh seen from outside.
     static GLenum front_face(const GpuMesh& mesh, const Mat4& model, const Camera& camera);
@@ -81,6 +89,7 @@ private:
     bool target_usable_ = true;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
+    std::size_t triangles_ = 0;
 };
 
 }  // namespace bc::front

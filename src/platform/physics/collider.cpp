@@ -31,6 +31,13 @@ void Collider::set_trigger(bool trigger) {
     physics_->scene().reshape(*this);
 }
 
+void Collider::set_partners(std::uint32_t partners) {
+    if (partners == partners_) return;
+    partners_ = partners;
+    // Pairs it may no longer make go with its old place in Bullet's world.
+    if (physics_) physics_->scene().reshape(*this);
+}
+
 void Collider::shape_changed() {
     if (physics_) physics_->scene().reshape(*this);
 }

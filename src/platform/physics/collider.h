@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/behaviour.h"
@@ -22,6 +23,22 @@ class Collider : public Behaviour {
 public:
     bool is_trigger() const { return is_trigger_; }
     void set_trigger(bool trigger);
+
+    // The kinds of collider this one may touch at all; every kind by default. Ray casts and
+    // overlaps still meet it. A collider that moves often and only ever meets a kind that is
+    // rare in the scene (a bullet that only hurts through a static trigger, say) can say so,
+    // and then its moves look only at the few colliders of that kind for new pairs.
+    enum Partner : std::uint32_t {
+        static_colliders = 1u << 0,
+        static_triggers = 1u << 1,
+        dynamic_bodies = 1u << 2,
+        kinematic_bodies = 1u << 3,
+        body_triggers = 1u << 4,
+    };
+    static constexpr std::uint32_t every_partner =
+        static_colliders | static_triggers | dynamic_bodies | kinematic_bodies | body_triggers;
+    std::uint32_t partners() const { return partners_; }
+    void set_partners(std::uint32_t partners);
 
     // The body this collider moves with: the nearest enabled RigidBody on its object or an
     // ancestor. Null while the collider is not enabled.
@@ -51,6 +68,7 @@ private:
     RigidBody* attached_ = nullptr;
     int slot_ = -1;
     bool is_trigger_ = false;
+    std::uint32_t partners_ = every_partner;
 };
 
 BC_MESSAGES(Collider)

@@ -25,25 +25,44 @@ constexpr int mask_of(int group) {
             return S::dynamic_group | S::kinematic_group | S::body_trigger_group | S::query_group;
         case S::kinematic_group:
             return S::static_trigger_group | S::dynamic_group | S::body_trigger_group | S::query_group;
+        case S::shapeless_group:
+            return 0;
         default:
             return S::every_group | S::query_group;
     }
 }
 
+// The mask of an object of `group` whose colliders meet only `partners` (Collider::Partner
+// bits, which are the groups' bits).
+constexpr int mask_of(int group, std::uint32_t partners) {
+    return mask_of(group) & (static_cast<int>(partners) | ~PhysicsScene::every_group);
+}
+constexpr bool same_bits(std::uint32_t partner, int group) { return partner == static_cast<std::uint32_t>(group); }
+static_assert(same_bits(Collider::static_colliders, PhysicsScene::static_group) &&
+              same_bits(Collider::static_triggers, PhysicsScene::static_trigger_group) &&
+              same_bits(Collider::dynamic_bodies, PhysicsScene::dynamic_group) &&
+              same_bits(Collider::kinematic_bodies, PhysicsScene::kinematic_group) &&
+              same_bits(Collider::body_triggers, PhysicsScene::body_trigger_group) &&
+              same_bits(Collider::every_partner, PhysicsScene::every_group));
+
+// Up to this many objects that a moved object could pair with are looked at one by one; with
+// more, the broadphase's own search is quicker.
+constexpr std::size_t few_partners = 8;
+
 // The groups that can make a pair with `group`: each side's mask has to take the other.
 constexpr int partners_of(int group) {
     int partners = 0;
-    for (int other = 1; other <= PhysicsScene::body_trigger_group; other <<= 1) {
+    for (int other = 1; other <= PhysicsScene::shapeless_group; other <<= 1) {
         if ((mask_of(group) & other) != 0 && (mask_of(other) & group) != 0) partners |= other;
     }
     return partners;
 }
 
 // partners_of for each group, by the group's bit.
-constexpr std::array<int, 5> partners_by_bit = {
-    partners_of(PhysicsScene::static_group), partners_of(PhysicsScene::static_trigger_group),
-    partners_of(PhysicsScene::dynamic_group), partners_of(PhysicsScene::kinematic_group),
-    partners_of(PhysicsScene::body_trigger_group)};
+constexpr std::array<int, 6> partners_by_bit = {
+    partners_of(PhysicsScene::static_group),       partners_of(PhysicsScene::static_trigger_group),
+    partners_of(PhysicsScene::dynamic_group),      partners_of(PhysicsScene::kinematic_group),
+    partners_of(PhysicsScene::body_trigger_group), partners_of(PhysicsScene::shapeless_group)};
 
 std::size_t bit_of(int group) { return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(group))); }
 
@@ -58,6 +77,30 @@ btTransform offset(const Vec3& v) { return btTransform(btQuaternion::getIdentity
 btScalar kept_after(float drag, float dt) { return std::max(0.0f, 1.0f - drag * dt); }
 
 }  // namespace
+
+void PhysicsScene::DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
+    }
+}
+
+void PhysicsScene::DynamicsWorld::saveKinematicState(btScalar dt) {
+    if (dt == 0.0f) return;
+    const btVector3 still(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!body.isKinematicObject() || body.getActivationState() == ISLAND_SLEEPING) continue;
+        if (body.getWorldTransform() == body.getInterpolationWorldTransform()) {
+            body.setLinearVelocity(still);
+            body.setAngularVelocity(still);
+            body.setInterpolationLinearVelocity(still);
+            body.setInterpolationAngularVelocity(still);
+        } else {
+            body.saveKinematicState(dt);
+        }
+    }
+}
 
 PhysicsScene::PhysicsScene(World& world) : world_(world) {
     dynamics_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -212,7 +255,7 @@ void PhysicsScene::place_standalone(ColliderEntry& e, RigidBody* body) {
         // Like Bullet's own static bodies: never simulated, only met.
         object->setActivationState(ISLAND_SLEEPING);
     }
-    add_to_world(*object, group);
+    add_to_world(*object, group, c.partners());
     e.object = std::move(object);
     e.role = Role::standalone;
 }
@@ -401,8 +444,10 @@ void PhysicsScene::rebuild(BodyEntry& b) {
     const btTransform pose = frame * offset(b.center_of_mass);
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
-    const int group = b.kinematic ? kinematic_group : dynamic_group;
-    add_to_world(*b.rigid, group);
+    std::uint32_t partners = 0;
+    for (const ColliderEntry* e : b.members) partners |= e->collider->partners();
+    const int group = b.members.empty() ? shapeless_group : b.kinematic ? kinematic_group : dynamic_group;
+    add_to_world(*b.rigid, group, partners);
     if (b.kinematic) {
         b.rigid->setActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -471,7 +516,8 @@ void PhysicsScene::set_body_pose(BodyEntry& b, bool teleport) {
     // A kinematic body's velocity is its move since the last step: a teleport has none.
     if (teleport) b.rigid->setInterpolationWorldTransform(pose);
     if (!b.kinematic) b.rigid->activate(true);
-    update_box(*b.rigid);
+    // Nothing meets a shapeless body, not even a query: its box is never looked at.
+    if (b.rigid->getBroadphaseHandle()->m_collisionFilterGroup != shapeless_group) update_box(*b.rigid);
     b.stamp.capture(object);
 }
 
@@ -573,41 +619,73 @@ void PhysicsScene::write_back(BodyEntry& b) {
     b.stamp.capture(b.body->object());
 }
 
-void PhysicsScene::add_to_world(btCollisionObject& object, int group) {
-    dynamics_.addCollisionObject(&object, group, mask_of(group));
-    count_group(group, 1);
+void PhysicsScene::add_to_world(btCollisionObject& object, int group, std::uint32_t partners) {
+    dynamics_.addCollisionObject(&object, group, mask_of(group, partners));
+    count_group(object, group, true);
 }
 
-void PhysicsScene::add_to_world(btRigidBody& rigid, int group) {
-    dynamics_.addRigidBody(&rigid, group, mask_of(group));
-    count_group(group, 1);
+void PhysicsScene::add_to_world(btRigidBody& rigid, int group, std::uint32_t partners) {
+    dynamics_.addRigidBody(&rigid, group, mask_of(group, partners));
+    count_group(rigid, group, true);
 }
 
 void PhysicsScene::take_from_world(btCollisionObject& object) {
-    count_group(object.getBroadphaseHandle()->m_collisionFilterGroup, -1);
+    count_group(object, object.getBroadphaseHandle()->m_collisionFilterGroup, false);
     dynamics_.removeCollisionObject(&object);
 }
 
 void PhysicsScene::take_from_world(btRigidBody& rigid) {
-    count_group(rigid.getBroadphaseHandle()->m_collisionFilterGroup, -1);
+    count_group(rigid, rigid.getBroadphaseHandle()->m_collisionFilterGroup, false);
     dynamics_.removeRigidBody(&rigid);
 }
 
-void PhysicsScene::count_group(int group, int delta) {
-    int& count = group_counts_[bit_of(group)];
-    count += delta;
-    present_groups_ = count > 0 ? present_groups_ | group : present_groups_ & ~group;
+// Each object keeps its place in its group's list in Bullet's spare user index, so that one
+// leaving a group of thousands (a scene's scenery going) costs no search.
+void PhysicsScene::count_group(btCollisionObject& object, int group, bool added) {
+    std::vector<btCollisionObject*>& members = group_members_[bit_of(group)];
+    if (added) {
+        object.setUserIndex3(static_cast<int>(members.size()));
+        members.push_back(&object);
+    } else {
+        const auto place = static_cast<std::size_t>(object.getUserIndex3());
+        members[place] = members.back();
+        members[place]->setUserIndex3(static_cast<int>(place));
+        members.pop_back();
+    }
+    present_groups_ = members.empty() ? present_groups_ & ~group : present_groups_ | group;
 }
 
-// Bullet looks for a moved object's new pairs at once. With nothing in the world it could
-// pair with there are none to find, and Bullet's deferred mode skips just that search: the
-// object's box is still updated, and whatever enters the world later finds its pairs then.
+// Bullet looks for a moved object's new pairs at once, searching its whole broadphase. With
+// nothing in the world it could pair with there are none to find, and Bullet's deferred mode
+// skips just that search: the object's box is still updated, and whatever enters the world
+// later finds its pairs then. With only a few it could pair with, those are looked at alone.
 void PhysicsScene::update_box(btCollisionObject& object) {
     const bool deferred = broadphase_.m_deferedcollide;
-    const int group = object.getBroadphaseHandle()->m_collisionFilterGroup;
-    broadphase_.m_deferedcollide = deferred || (present_groups_ & partners_by_bit[bit_of(group)]) == 0;
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const int group = proxy.m_collisionFilterGroup;
+    const int partners = present_groups_ & partners_by_bit[bit_of(group)] & proxy.m_collisionFilterMask;
+    std::size_t candidates = 0;
+    for (int rest = partners; rest != 0; rest &= rest - 1) candidates += group_members_[bit_of(rest)].size();
+    const bool few = candidates <= few_partners;
+    broadphase_.m_deferedcollide = deferred || few;
     dynamics_.updateSingleAabb(&object);
     broadphase_.m_deferedcollide = deferred;
+    if (few && candidates > 0 && !deferred) pair_with_members(object, partners);
+}
+
+void PhysicsScene::pair_with_members(btCollisionObject& object, int groups) {
+    auto* mine = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    btOverlappingPairCache& pairs = *broadphase_.getOverlappingPairCache();
+    for (int rest = groups; rest != 0; rest &= rest - 1) {
+        for (btCollisionObject* other : group_members_[bit_of(rest)]) {
+            auto* theirs = static_cast<btDbvtProxy*>(other->getBroadphaseHandle());
+            // The broadphase's own test, on the boxes it keeps in its tree; the pair cache
+            // applies both sides' groups and masks.
+            if (other != &object && Intersect(mine->leaf->volume, theirs->leaf->volume)) {
+                pairs.addOverlappingPair(mine, theirs);
+            }
+        }
+    }
 }
 
 void PhysicsScene::wake_touching(const btCollisionObject& object) {

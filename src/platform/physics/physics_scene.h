@@ -35,7 +35,9 @@ public:
         dynamic_group = 1 << 2,
         kinematic_group = 1 << 3,
         body_trigger_group = 1 << 4,
-        query_group = 1 << 5,
+        // A body with no shape of its own, which nothing can touch.
+        shapeless_group = 1 << 5,
+        query_group = 1 << 6,
     };
     static constexpr int every_group =
         static_group | static_trigger_group | dynamic_group | kinematic_group | body_trigger_group;
@@ -80,6 +82,20 @@ public:
     static Collider* collider_of(const btCollisionObject& object, int child);
 
 private:
+    // Bullet's world, but one that brings boxes up to date only for the dynamic bodies that
+    // Bullet itself moves. Every other object moves only when the sync moves it, and the sync
+    // updates its box then; Bullet's own pass would redo each kinematic object's box every
+    // step, and an idle one would be taken out of the broadphase's settled tree and put back.
+    class DynamicsWorld : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override;
+        // Gives each kinematic body the velocity of its move since the last step, looking
+        // only at the bodies (Bullet's own walks every object) and leaving one that has not
+        // moved at rest, without working its turn out of two equal poses.
+        void saveKinematicState(btScalar dt) override;
+    };
+
     // standalone: a collision object of its own; member: a child of its body's compound;
     // left_out: a mesh under a dynamic body, which cannot move with it; parked: no shape.
     enum class Role { parked, standalone, member, left_out };
@@ -151,11 +167,14 @@ private:
     void write_back(BodyEntry& b);
 
     // Adds to or takes from Bullet's world, keeping count of the groups there.
-    void add_to_world(btCollisionObject& object, int group);
-    void add_to_world(btRigidBody& rigid, int group);
+    void add_to_world(btCollisionObject& object, int group, std::uint32_t partners);
+    void add_to_world(btRigidBody& rigid, int group, std::uint32_t partners);
     void take_from_world(btCollisionObject& object);
     void take_from_world(btRigidBody& rigid);
-    void count_group(int group, int delta);
+    void count_group(btCollisionObject& object, int group, bool added);
+    // Adds the pairs a moved object makes with the few objects of the groups it can meet,
+    // instead of searching the whole broadphase.
+    void pair_with_members(btCollisionObject& object, int groups);
     // Brings the object's box in Bullet's broadphase up to date after a move.
     void update_box(btCollisionObject& object);
 
@@ -170,7 +189,7 @@ private:
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     // The colliders' entries live in blocks of their own, away from Bullet's objects, so that
     // a query walks Bullet's objects about as closely packed as in a world of Bullet's own.
     std::vector<std::unique_ptr<ColliderEntry[]>> entry_blocks_;
@@ -181,8 +200,8 @@ private:
     std::vector<BodyEntry*> batch_;
     std::vector<ColliderEntry*> moved_;  // standalone and left-out colliders found by the sync
     std::uint64_t syncs_ = 0;
-    std::array<int, 5> group_counts_{};  // objects in Bullet's world by group, one per bit
-    int present_groups_ = 0;             // the groups with at least one object there
+    std::array<std::vector<btCollisionObject*>, 6> group_members_;  // objects in Bullet's world, by group bit
+    int present_groups_ = 0;  // the groups with at least one object there
     ContactTracker contacts_;
 };
 

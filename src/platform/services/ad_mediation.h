@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -14,6 +16,15 @@ public:
     void set_user_consent(bool accepted) { store_.set_int("UserConsent", accepted ? 1 : 2); }
     bool user_consent_recorded() const { return store_.has_key("UserConsent"); }
     bool user_consent() const { return store_.get_int("UserConsent") == 1; }
+
+    // Switches ads off for good: "RemoveAds" = 1, stored with `also` in one durable write.
+    bool remove_ads(const std::function<void(SettingsStore::Editor&)>& also = {}) {
+        return store_.update([&](SettingsStore::Editor& e) {
+            e.set_int("RemoveAds", 1);
+            if (also) also(e);
+        });
+    }
+    bool ads_removed() const { return store_.get_int("RemoveAds") == 1; }
 
     // Starts the package; the networks it drives begin loading their ads.
     virtual void initialize() { initialized_ = true; }

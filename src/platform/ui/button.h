@@ -22,6 +22,8 @@ public:
     std::function<void()> on_click;
 
     void bind(Object& target, std::string handler, Value arg = {});
+    // Drops every bound handler, so a new one can take the press over.
+    void unbind_all() { bindings_.clear(); }
     const std::vector<MessageBinding>& bindings() const { return bindings_; }
 
     // Clicks the button if it is shown and interactable; returns whether it did.

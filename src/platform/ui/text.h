@@ -30,8 +30,6 @@ public:
     std::string text;
     int font_size;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    // Right-to-left text (Arabic), shaped and reordered before drawing.
-    bool rtl = false;
 };
 BC_MESSAGES(Text)
 
