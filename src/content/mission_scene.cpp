@@ -131,17 +131,13 @@ void make_start_panel(MissionParts& m) {
     add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 
-// The items' buttons on the left, under the read-outs, and the notice shown when none is left.
+// The items' buttons on the left, under the read-outs.
 void add_item_buttons(MissionParts& m, Object& hud) {
     World& w = m.world;
     add_button(w, "air_strike_btn", {20, 236, 200, 64}, &hud, "AIR STRIKE", m.gui.object(), "air_strike_pressed");
     Button& medic = add_button(w, "medic_kit_btn", {20, 312, 200, 64}, &hud, "MEDIC KIT", m.gui.object(),
                                "medi_kit_pressed");
     m.gui.medic_kit_btn = medic.object().ref();
-    Object& notice = make_panel(w, "item_notice", {390, 330, 500, 64}, hud, palette::panel);
-    notice.get<Image>()->raycast_target = false;
-    m.gui.item_notice = notice.ref();
-    m.gui.item_notice_text = add_label(w, "item_notice_text", {0, 0, 500, 64}, &notice, "", 30).ref<Text>();
 }
 
 void make_hud(MissionParts& m) {
@@ -259,8 +255,9 @@ void make_results(MissionParts& m) {
     Object& fail = make_panel(w, "level_fail_panel", {340, 200, 600, 340}, m.canvas);
     add_label(w, "title", {0, 30, 600, 80}, &fail, "Mission failed", 52);
     m.gui.fail_reason_text =
-        add_label(w, "fail_reason_text", {20, 120, 560, 60}, &fail, "", 28).ref<Text>();
-    add_way_on_buttons(m, fail, {90, 240}, "Try again");
+        add_label(w, "fail_reason_text", {20, 110, 560, 50}, &fail, "", 28).ref<Text>();
+    add_button(w, "buy_btn", {200, 170, 200, 56}, &fail, "Shop", m.gui.object(), "buy_button_pressed");
+    add_way_on_buttons(m, fail, {90, 250}, "Try again");
     m.gui.level_fail_panel = fail.ref();
 
     Object& pause = make_panel(w, "pause_panel", {390, 260, 500, 280}, m.canvas);
@@ -450,7 +447,9 @@ void build_mission(World& world, const LevelData& data) {
     gui.loading_screen = loading.ref();
     // The mission's shop, under the loading screen, with its coin packs over it.
     Object& shop = world.create("shops", &canvas);
-    add_shop_panel(world, "store_panel", shop, add_coin_pack_panel(world, canvas), gui.loading_screen, {});
+    Object& coin_packs = add_coin_pack_panel(world, canvas);
+    gui.store_panel = add_shop_panel(world, "store_panel", shop, coin_packs, gui.loading_screen, {}).ref();
+    gui.nec_panel = coin_packs.ref();
     add_progress_notice(world);
     add_panel_keys(world, rules, loading);
 }

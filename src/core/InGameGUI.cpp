@@ -29,7 +29,6 @@ constexpr float battle_clock_warning = 3.0f;
 constexpr float mission_clock_warning = 10.0f;
 constexpr float turn_out_time = 0.1f;
 constexpr float connection_check_interval = 5.0f;
-constexpr float item_notice_seconds = 1.5f;
 
 }  // namespace
 
@@ -726,10 +725,8 @@ void InGameGUI::air_strike_pressed() {
     Object* items = store_controller.get();
     if (total_air_strikes >= 1 && items) {
         world().send_message(*items, "bombard_enemies"_msg);
-    } else if (store_panel) {
-        open_store_over(ingame_penel);
     } else {
-        notify("No air strikes left");
+        open_store_over(ingame_penel);
     }
     click();
 }
@@ -739,25 +736,10 @@ void InGameGUI::medi_kit_pressed() {
     if (total_medic_packs >= 1 && items) {
         world().send_message(*items, "use_medic_kit"_msg);
         set_shown(medic_kit_btn, false);
-    } else if (store_panel) {
-        open_store_over(ingame_penel);
     } else {
-        notify("No medic kits left");
+        open_store_over(ingame_penel);
     }
     click();
-}
-
-void InGameGUI::notify(std::string words) {
-    if (item_notice_sequence) stop_sequence(item_notice_sequence);
-    item_notice_sequence = start_sequence(show_item_notice(std::move(words)));
-}
-
-// Shown in real time, so it also goes while the game is slowed by a bullet camera.
-Task InGameGUI::show_item_notice(std::string words) {
-    set_text(item_notice_text, std::move(words));
-    set_shown(item_notice, true);
-    co_await wait_real_seconds{item_notice_seconds};
-    set_shown(item_notice, false);
 }
 
 }  // namespace bc

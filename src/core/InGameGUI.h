@@ -121,9 +121,6 @@ public:
     ObjectRef medic_kit_btn;
     // The cross-hair shown while not zoomed, tinted red over an enemy.
     Ref<Image> cross_hair;
-    // A short notice over the in-mission panel ("No air strikes left"), and its words.
-    ObjectRef item_notice;
-    Ref<Text> item_notice_text;
     // What is shown only while the mission is played (the in-mission panel, the scope and the
     // cross-hair); hidden for good at the end, so nothing can show them over the results.
     ObjectRef play_layer;
@@ -168,7 +165,7 @@ public:
     void refresh_values();
     void set_red_cross_hair(bool over_enemy);
     // The in-mission panel's item buttons: use an air strike or a medic kit, or, with none
-    // left, say so for a moment.
+    // left, open the shop over the in-mission panel.
     void air_strike_pressed();
     void medi_kit_pressed();
     void retry();
@@ -266,9 +263,6 @@ private:
     Task show_reward_after_results(LevelReward reward);
     Task mark_ended_later();
     Task show_battle_end_later();
-    // Shows the notice for a moment, starting over if one is up.
-    void notify(std::string words);
-    Task show_item_notice(std::string words);
     void show_end_ads();
     void click();
     void lose(LossReason reason);
@@ -284,7 +278,6 @@ private:
     float level_star_time = 0.0f;
     ClockDisplay mission_clock;
     ClockDisplay battle_clock;
-    std::shared_ptr<SequenceControl> item_notice_sequence;
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),
