@@ -32,6 +32,7 @@
 #include "menus/GameManager1.h"
 #include "menus/ingame_music.h"
 #include "menus/menu_keys.h"
+#include "menus/rate_us_panel.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
@@ -284,6 +285,14 @@ void make_result_pop_ups(MissionParts& m) {
     add_button(w, "rate_yes_btn", {80, 180, 200, 64}, &ask, "Yes", m.gui.object(), "yes_or_no", 1);
     add_button(w, "rate_no_btn", {320, 180, 200, 64}, &ask, "Not now", m.gui.object(), "yes_or_no", 0);
     m.gui.rate_us_check = question.ref();
+
+    Object& rating = make_modal(w, "rate_us_panel", m.canvas);
+    rating.add<rate_us_panel>();
+    Object& thanks = make_panel(w, "rate_us_box", on_cover({340, 240, 600, 300}), rating, palette::popup, true);
+    add_label(w, "rate_us_text", {20, 30, 560, 100}, &thanks, "Thank you for playing!", 36);
+    add_button(w, "rate_now_btn", {80, 190, 200, 64}, &thanks, "Rate", rating, "rate_us_ingame_pressed");
+    add_button(w, "rate_close_btn", {320, 190, 200, 64}, &thanks, "Not now", rating, "close_ingame_pressed");
+    m.gui.rate_us_panel = rating.ref();
 }
 
 void make_battle_panels(MissionParts& m) {

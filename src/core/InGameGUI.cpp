@@ -12,6 +12,7 @@
 #include "core/loading_text.h"
 #include "core/time_controller.h"
 #include "menus/GameManager1.h"
+#include "menus/links.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
@@ -407,10 +408,10 @@ void InGameGUI::yes_or_no(int temp) {
     }
 }
 
-// The rating panel opens the rating link and remembers that the player rated.
+// A player who has opened the rating page is not asked again.
 void InGameGUI::rate_us_pressed() {
     click();
-    if (Object* panel = rate_us_panel.get()) world().send_message(*panel, "rate_us_ingame_pressed"_msg);
+    if (links::open(world(), links::rate_us_link)) store().set_int("rate_us_pressed", 1);
 }
 
 // Shares through the scene's sharing component; without one nothing is shared and nothing paid.

@@ -6,6 +6,8 @@
 #include "core/array_start_pos.h"
 #include "core/game_starter.h"
 #include "menus/GameManager1.h"
+#include "menus/links.h"
+#include "platform/services/link_service.h"
 #include "mission_fixture.h"
 
 namespace bc::mission_test {
@@ -146,6 +148,30 @@ TEST(MissionPanels, RatePromptAndQuestion) {
         EXPECT_EQ(s.gui().rate_us_check->active_self(), answer == 7);
         EXPECT_EQ(s.t.store().get_int("yes_no_rate_us"), answer == 7 ? -1 : answer);
         EXPECT_EQ(s.gui().rate_us_panel->active_self(), answer == 1);
+    }
+}
+
+// Opening the rating page is remembered, so the player is not asked again; a link that does
+// not open is not.
+TEST(MissionPanels, TheRatingLinkOnceOpenedStopsThePrompt) {
+    for (const char* link : {"", "https://play.example.org/brindlecrest"}) {
+        SCOPED_TRACE(link);
+        MissionScene s(9);
+        LinkService opener{s.t.world().log()};  // headless: logs the address it opens
+        s.t.world().set_service(&opener);
+        s.build();
+        Panels p(s);
+        const std::string saved = links::rate_us_link;
+        links::rate_us_link = link;
+        s.gui().rate_us_pressed();
+        links::rate_us_link = saved;
+        const bool opened = std::string(link).size() > 0;
+        EXPECT_EQ(s.t.store().get_int("rate_us_pressed"), opened ? 1 : 0);
+        s.t.store().set_int("yes_no_rate_us", 1);
+        GameManager::level_no = 9;
+        s.gui().oprn_rate_check();
+        EXPECT_EQ(s.gui().rate_us_panel->active_self(), !opened);
+        s.t.world().set_service<LinkService>(nullptr);  // the opener goes before the world
     }
 }
 
