@@ -1,5 +1,6 @@
 #include "content/mission_scene.h"
 
+#include <string>
 #include <utility>
 
 #include "combat/interactive_sound_player.h"
@@ -30,6 +31,8 @@
 #include "menus/AudioPause.h"
 #include "menus/GameManager1.h"
 #include "menus/ingame_music.h"
+#include "menus/menu_keys.h"
+#include "menus/rate_us_panel.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
@@ -118,31 +121,31 @@ void make_start_panel(MissionParts& m) {
     add_label(w, "level_caption", {0, 20, 330, 60}, &panel, "Level", 44, TextAnchor::MiddleRight);
     Text& level = add_label(w, "level_show_text", {342, 20, 258, 60}, &panel, "", 44, TextAnchor::MiddleLeft);
     m.starter.level_show_text = level.ref<Text>();
-    m.starter.require_score_text = add_counter(w, panel, "require_score_text", {60, 110, 480, 50}, "Score needed").ref<Text>();
-    m.starter.more_then_rings_text = add_counter(w, panel, "more_then_rings_text", {60, 170, 480, 50}, "Good shots").ref<Text>();
-    m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 230, 480, 50}, "Good ring").ref<Text>();
-    m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 290, 480, 50}, "Bonus bullets").ref<Text>();
-    m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 350, 480, 50}, "Star time (s)").ref<Text>();
+    // What to do in plain words first, then the goals one by one.
+    m.starter.briefing_text =
+        add_label(w, "briefing_text", {30, 86, 540, 110}, &panel, "", 22, TextAnchor::UpperLeft).ref<Text>();
+    m.starter.require_score_text = add_counter(w, panel, "require_score_text", {60, 200, 480, 40}, "Score needed").ref<Text>();
+    m.starter.more_then_rings_text = add_counter(w, panel, "more_then_rings_text", {60, 244, 480, 40}, "Good shots").ref<Text>();
+    m.starter.more_then_ring_no_text = add_counter(w, panel, "more_then_ring_no_text", {60, 288, 480, 40}, "Good ring").ref<Text>();
+    m.starter.save_bullets_text = add_counter(w, panel, "save_bullets_text", {60, 332, 480, 40}, "Bonus bullets").ref<Text>();
+    m.starter.remaining_time = add_counter(w, panel, "remaining_time", {60, 376, 480, 40}, "Star time (s)").ref<Text>();
     add_button(w, "tap_to_start", {150, 530, 300, 64}, &panel, "Tap to start", m.starter.object(), "start_the_game");
 }
 
-// The items' buttons on the left, under the read-outs, and the notice shown when none is left.
+// The items' buttons on the left, under the read-outs.
 void add_item_buttons(MissionParts& m, Object& hud) {
     World& w = m.world;
     add_button(w, "air_strike_btn", {20, 236, 200, 64}, &hud, "AIR STRIKE", m.gui.object(), "air_strike_pressed");
     Button& medic = add_button(w, "medic_kit_btn", {20, 312, 200, 64}, &hud, "MEDIC KIT", m.gui.object(),
                                "medi_kit_pressed");
     m.gui.medic_kit_btn = medic.object().ref();
-    Object& notice = make_panel(w, "item_notice", {390, 330, 500, 64}, hud, palette::panel);
-    notice.get<Image>()->raycast_target = false;
-    m.gui.item_notice = notice.ref();
-    m.gui.item_notice_text = add_label(w, "item_notice_text", {0, 0, 500, 64}, &notice, "", 30).ref<Text>();
 }
 
 void make_hud(MissionParts& m) {
     World& w = m.world;
-    Object& hud = make_panel(w, "ingame_penel", {0, 0, 1280, 800}, m.play_layer, palette::clear);
-    hud.get<Image>()->raycast_target = false;
+    // Not a widget itself: each read-out, button and backing in it keeps to its own edge.
+    Object& hud = w.create("ingame_penel", &m.play_layer);
+    hud.set_active(false);
     m.starter.ingame_panel = hud.ref();
     m.gui.ingame_penel = hud.ref();
     // See-through backings first, so the read-outs stay legible over a bright sky.
@@ -193,38 +196,103 @@ void add_way_on_buttons(MissionParts& m, Object& panel, Vec2 at, const char* aga
     add_button(m.world, "home_btn", {at.x + 220, at.y, 200, 60}, &panel, "Menu", m.gui.object(), "home_btn_pressed");
 }
 
+// A see-through cover over the whole window, of any shape, that takes every tap, so only the
+// pop-up on it can be pressed; the pop-up's box is made inside it, placed as in the design space.
+constexpr Rect modal_reach{-1280, -800, 3 * 1280, 3 * 800};
+
+Object& make_modal(World& world, std::string name, Object& canvas) {
+    return make_panel(world, std::move(name), modal_reach, canvas, palette::modal_cover);
+}
+
+// A rect of the design space as a rect inside a modal cover.
+Rect on_cover(Rect design) { return {design.x - modal_reach.x, design.y - modal_reach.y, design.w, design.h}; }
+
 void make_results(MissionParts& m) {
     World& w = m.world;
-    Object& success = make_panel(w, "level_success_panel", {290, 110, 700, 580}, m.canvas);
-    add_label(w, "title", {0, 16, 700, 60}, &success, "Level complete", 48);
+    Object& success = make_panel(w, "level_success_panel", {290, 70, 700, 660}, m.canvas);
+    add_label(w, "title", {0, 12, 700, 56}, &success, "Level complete", 44);
     level_success& results = success.add<level_success>();
-    results.score_req_text = add_counter(w, success, "score_req_text", {80, 100, 540, 46}, "Score needed").ref<Text>();
-    results.total_scores = add_counter(w, success, "total_scores", {80, 150, 540, 46}, "Your score").ref<Text>();
-    results.more_than_rings_text = add_counter(w, success, "more_than_rings_text", {80, 200, 540, 46}, "Good shots").ref<Text>();
-    results.more_than_rings_no_text = add_counter(w, success, "more_than_rings_no_text", {80, 250, 540, 46}, "Good ring").ref<Text>();
-    results.miss_bullets_text = add_counter(w, success, "miss_bullets_text", {80, 300, 540, 46}, "Bonus bullets").ref<Text>();
-    results.remaining_time = add_counter(w, success, "remaining_time", {80, 350, 540, 46}, "Star time").ref<Text>();
-    results.coins = add_counter(w, success, "coins", {80, 420, 540, 56}, "Coins earned").ref<Text>();
-    add_way_on_buttons(m, success, {140, 500}, "Play again");
+    for (int i = 0; i < 3; ++i) {
+        Text& star = add_label(w, "star_" + std::to_string(i + 1), {230.0f + 80.0f * i, 70, 80, 80}, &success,
+                               "\u2605", 72);
+        star.colour = level_success::unlit_star;
+        results.star_icons.push_back(star.ref<Text>());
+    }
+    add_label(w, "goal_caption", {330, 160, 130, 40}, &success, "Goal", 26);
+    add_label(w, "yours_caption", {470, 160, 130, 40}, &success, "Yours", 26);
+    struct Row {
+        std::string name;
+        const char* caption;
+        Ref<Text>* goal;
+        Ref<Text>* yours;
+        Ref<Text>* mark;
+    };
+    const Row rows[] = {
+        {"score", "Score", &results.score_req_text, &results.your_score_text, &results.score_mark},
+        {"rings", "Good shots, ring", &results.more_than_rings_text, &results.your_rings_text, &results.rings_mark},
+        {"bullets", "Bonus bullets", &results.miss_bullets_text, &results.your_bullets_text, &results.bullets_mark},
+        {"time", "Time left", &results.remaining_time, &results.your_time_text, &results.time_mark}};
+    float y = 205;
+    for (const Row& row : rows) {
+        const std::string& name = row.name;
+        add_label(w, name + "_caption", {40, y, 280, 48}, &success, row.caption, 26, TextAnchor::MiddleLeft);
+        *row.goal = add_label(w, name + "_goal", {330, y, 130, 48}, &success, "0", 30).ref<Text>();
+        *row.yours = add_label(w, name + "_yours", {470, y, 130, 48}, &success, "0", 30).ref<Text>();
+        *row.mark = add_label(w, name + "_mark", {610, y, 60, 48}, &success, "", 36).ref<Text>();
+        y += 56;
+    }
+    // The good ring's value ends the good shots' caption ("Good shots, ring 9").
+    results.more_than_rings_no_text =
+        add_label(w, "more_than_rings_no_text", {234, 261, 60, 48}, &success, "", 26, TextAnchor::MiddleLeft).ref<Text>();
+    add_label(w, "coins_caption", {40, 445, 280, 60}, &success, "Coins earned", 30, TextAnchor::MiddleLeft);
+    Text& coins = add_label(w, "coins", {330, 445, 270, 60}, &success, "0", 40);
+    results.coins = coins.ref<Text>();
+    results.total_scores = results.your_score_text;
+    m.gui.game_end_total_coins = coins.ref<Text>();
+    add_way_on_buttons(m, success, {30, 570}, "Play again");
+    add_button(w, "next_btn", {470, 570, 200, 60}, &success, "Next", m.gui.object(), "next_button_pressed");
     m.gui.level_success_panel = success.ref();
 
-    Object& fail = make_panel(w, "level_fail_panel", {340, 220, 600, 300}, m.canvas);
-    add_label(w, "title", {0, 60, 600, 80}, &fail, "Mission failed", 52);
-    add_way_on_buttons(m, fail, {90, 200}, "Try again");
+    Object& fail = make_panel(w, "level_fail_panel", {340, 200, 600, 340}, m.canvas);
+    add_label(w, "title", {0, 30, 600, 80}, &fail, "Mission failed", 52);
+    m.gui.fail_reason_text =
+        add_label(w, "fail_reason_text", {20, 110, 560, 50}, &fail, "", 28).ref<Text>();
+    add_button(w, "buy_btn", {200, 170, 200, 56}, &fail, "Shop", m.gui.object(), "buy_button_pressed");
+    add_way_on_buttons(m, fail, {90, 250}, "Try again");
     m.gui.level_fail_panel = fail.ref();
-
-    Object& reward = make_panel(w, "reward_panel", {390, 250, 500, 300}, m.canvas, palette::popup);
-    add_label(w, "title", {0, 20, 500, 60}, &reward, "Level reward", 40);
-    add_button(w, "reward_ok_btn", {170, 225, 160, 50}, &reward, "OK", m.gui.object(), "reward_okay_pressed");
-    m.gui.item_1_reward = add_counter(w, reward, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
-    m.gui.item_2_reward = add_counter(w, reward, "item_2_reward", {70, 160, 360, 50}, "Air strikes").ref<Text>();
-    m.gui.reward_panel = reward.ref();
 
     Object& pause = make_panel(w, "pause_panel", {390, 260, 500, 280}, m.canvas);
     add_label(w, "title", {0, 30, 500, 80}, &pause, "Paused", 48);
     add_button(w, "resume_btn", {150, 120, 200, 60}, &pause, "Resume", m.gui.object(), "resume_pressed");
     add_way_on_buttons(m, pause, {40, 200}, "Restart");
     m.gui.pause_panel = pause.ref();
+}
+
+// The pop-ups over the results: the level reward and the rate question, each modal.
+void make_result_pop_ups(MissionParts& m) {
+    World& w = m.world;
+    Object& reward = make_modal(w, "reward_panel", m.canvas);
+    Object& box = make_panel(w, "reward_box", on_cover({390, 250, 500, 300}), reward, palette::popup, true);
+    add_label(w, "title", {0, 20, 500, 60}, &box, "Level reward", 40);
+    add_button(w, "reward_ok_btn", {170, 225, 160, 50}, &box, "OK", m.gui.object(), "reward_okay_pressed");
+    m.gui.item_1_reward = add_counter(w, box, "item_1_reward", {70, 100, 360, 50}, "Medic kits").ref<Text>();
+    m.gui.item_2_reward = add_counter(w, box, "item_2_reward", {70, 160, 360, 50}, "Air strikes").ref<Text>();
+    m.gui.reward_panel = reward.ref();
+
+    Object& question = make_modal(w, "rate_us_check", m.canvas);
+    Object& ask = make_panel(w, "rate_question_box", on_cover({340, 260, 600, 280}), question, palette::popup, true);
+    add_label(w, "question", {20, 30, 560, 110}, &ask, "Enjoying the game? Would you rate it?", 34);
+    add_button(w, "rate_yes_btn", {80, 180, 200, 64}, &ask, "Yes", m.gui.object(), "yes_or_no", 1);
+    add_button(w, "rate_no_btn", {320, 180, 200, 64}, &ask, "Not now", m.gui.object(), "yes_or_no", 0);
+    m.gui.rate_us_check = question.ref();
+
+    Object& rating = make_modal(w, "rate_us_panel", m.canvas);
+    rating.add<rate_us_panel>();
+    Object& thanks = make_panel(w, "rate_us_box", on_cover({340, 240, 600, 300}), rating, palette::popup, true);
+    add_label(w, "rate_us_text", {20, 30, 560, 100}, &thanks, "Thank you for playing!", 36);
+    add_button(w, "rate_now_btn", {80, 190, 200, 64}, &thanks, "Rate", rating, "rate_us_ingame_pressed");
+    add_button(w, "rate_close_btn", {320, 190, 200, 64}, &thanks, "Not now", rating, "close_ingame_pressed");
+    m.gui.rate_us_panel = rating.ref();
 }
 
 void make_battle_panels(MissionParts& m) {
@@ -330,12 +398,24 @@ void make_music(World& world) {
     player.add<AudioPause>().isMusic = true;
 }
 
+// The panels from the keyboard, as in the menu; Escape goes to the mission's display.
+void add_panel_keys(World& world, Object& rules, Object& loading) {
+    Image& frame = add_widget<Image>(world, "focus_frame", {0, 0, 0, 0}, nullptr, palette::focus);
+    frame.raycast_target = false;
+    frame.object().set_active(false);
+    menu_keys& keys = rules.add<menu_keys>();
+    keys.back_target = rules.ref();
+    keys.blocking_screen = loading.ref();
+    keys.focus_frame = frame.ref<Image>();
+}
+
 void build_mission(World& world, const LevelData& data) {
+    // Made first so the panels lie over it, and outside the canvas so its widgets can keep to
+    // the window's edges; the overlays come before the HUD so the scope lies under the read-outs.
+    Object& play_layer = world.create("play_layer");
+    world.create("overlays", &play_layer);
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
-    Object& play_layer = world.create("play_layer", &canvas);
-    // Made before the HUD so the scope lies under the read-outs and buttons.
-    world.create("overlays", &play_layer);
 
     Object& rules = world.create("ingamegui");
     rules.set_tag("ingamegui");
@@ -361,18 +441,26 @@ void build_mission(World& world, const LevelData& data) {
     add_hit_feedback(world, canvas, play_layer, gui);
     make_results(parts);
     make_battle_panels(parts);
+    make_result_pop_ups(parts);
     make_rig(parts);
     make_clock(parts);
     make_voice(world);
+    // The read-outs and items to the left edge, the clock and pause to the top, the fire and
+    // scope buttons and the wind to the right, before the tutorial pins its hints by their targets.
+    pin_to_edges(*gui.ingame_penel);
     add_tutorial(world, *gui.ingame_penel);
     add_tut_manager(world);
     make_music(world);
     // Over every panel of the mission, the tutorial's included.
-    gui.loading_screen = add_loading_screen(world).ref();
+    Object& loading = add_loading_screen(world);
+    gui.loading_screen = loading.ref();
     // The mission's shop, under the loading screen, with its coin packs over it.
     Object& shop = world.create("shops", &canvas);
-    add_shop_panel(world, "store_panel", shop, add_coin_pack_panel(world, canvas), gui.loading_screen, {});
+    Object& coin_packs = add_coin_pack_panel(world, canvas);
+    gui.store_panel = add_shop_panel(world, "store_panel", shop, coin_packs, gui.loading_screen, {}).ref();
+    gui.nec_panel = coin_packs.ref();
     add_progress_notice(world);
+    add_panel_keys(world, rules, loading);
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ void add_hint(World& world, Object& root, ingame_tutorial& tutorial, const Hint&
         add_button(world, b.name, {x, box.h - 48, 120, 40}, &backing.object(), b.caption, root, b.handler);
         x -= 10;
     }
+    // The hint keeps to the edge its target keeps to, so it still frames it in any window.
+    pin_to(panel, nearest_edges(h.target));
     panel.set_active(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/progress_notice.h"
 #include "core/show_values.h"
+#include "platform/ui/ui.h"
 
 namespace bc {
 
@@ -21,6 +22,33 @@ Button& add_button(World& world, std::string name, Rect rect, Object* parent, st
     button.bind(target, std::move(handler), std::move(arg));
     add_label(world, "caption", {0, 0, rect.w, rect.h}, &button.object(), std::move(caption), 30);
     return button;
+}
+
+Vec2 nearest_edges(const Rect& rect) {
+    const auto third = [](float centre, float size) { return centre < size / 3.0f ? 0.0f : centre > size * 2.0f / 3.0f ? 1.0f : 0.5f; };
+    return {third(rect.x + rect.w * 0.5f, Ui::design_width), third(rect.y + rect.h * 0.5f, Ui::design_height)};
+}
+
+namespace {
+
+// Calls `pin` on each widget under `object` that has no widget above it within the subtree.
+template <class Pin>
+void for_each_outer_widget(Object& object, const Pin& pin) {
+    if (Widget* widget = object.get<Widget>()) {
+        pin(*widget);
+        return;
+    }
+    for (Object* child : object.transform().children()) for_each_outer_widget(*child, pin);
+}
+
+}  // namespace
+
+void pin_to_edges(Object& root) {
+    for_each_outer_widget(root, [](Widget& widget) { widget.anchor = nearest_edges(widget.rect); });
+}
+
+void pin_to(Object& root, Vec2 anchor) {
+    for_each_outer_widget(root, [anchor](Widget& widget) { widget.anchor = anchor; });
 }
 
 void add_coin_display(World& world, Object& canvas) {

@@ -24,6 +24,10 @@ inline const Colour black{0.0f, 0.0f, 0.0f, 1.0f};
 // The see-through backing of heads-up read-outs over the 3D view.
 inline const Colour hud_panel{0.04f, 0.06f, 0.09f, 0.55f};
 inline const Colour fire{0.78f, 0.20f, 0.16f, 1.0f};
+// The cover under a modal pop-up: dims what lies under it and takes its taps.
+inline const Colour modal_cover{0.0f, 0.0f, 0.0f, 0.45f};
+// The frame over the button the keyboard has focused.
+inline const Colour focus{1.0f, 1.0f, 1.0f, 0.35f};
 inline const Colour scope{0.22f, 0.42f, 0.62f, 1.0f};
 }  // namespace palette
 
@@ -34,6 +38,15 @@ W& add_widget(World& world, std::string name, Rect rect, Object* parent, Colour 
     widget.colour = colour;
     return widget;
 }
+
+// The edge or corner of the window a widget at `rect` in the design space keeps to when the
+// window is wider or taller than the design space: the third of the design space its centre
+// lies in, along each axis (the middle third keeps it centred).
+Vec2 nearest_edges(const Rect& rect);
+// Pins every widget under `root` that lies in no other widget: to its own nearest edges, or,
+// with `anchor`, all of them to that one place (a group that must stay together).
+void pin_to_edges(Object& root);
+void pin_to(Object& root, Vec2 anchor);
 
 Text& add_label(World& world, std::string name, Rect rect, Object* parent, std::string words, int font_size,
                 TextAnchor alignment = TextAnchor::MiddleCenter);

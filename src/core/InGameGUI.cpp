@@ -1,6 +1,5 @@
 #include "core/InGameGUI.h"
 
-#include "core/loading_text.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,9 +7,12 @@
 #include <string_view>
 
 #include "core/game_data.h"
+#include "core/game_starter.h"
 #include "core/level_success.h"
 #include "core/loading_text.h"
 #include "core/time_controller.h"
+#include "menus/GameManager1.h"
+#include "menus/links.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
 #include "platform/services/settings_store.h"
@@ -28,7 +30,6 @@ constexpr float battle_clock_warning = 3.0f;
 constexpr float mission_clock_warning = 10.0f;
 constexpr float turn_out_time = 0.1f;
 constexpr float connection_check_interval = 5.0f;
-constexpr float item_notice_seconds = 1.5f;
 
 }  // namespace
 
@@ -179,10 +180,10 @@ void InGameGUI::check_game_condition() {
     const int missing = total_score_req - current_score;
     const int full_shots = missing / max_ring_score;
     const int rest = missing % max_ring_score;
-    if (full_shots >= bullet_remaining && rest >= 1) report_loss();
+    if (full_shots >= bullet_remaining && rest >= 1) lose(LossReason::bullets);
     if (bullet_remaining <= 0) {
         if (current_score < total_score_req) {
-            report_loss();
+            lose(LossReason::bullets);
         } else {
             report_win();
         }
@@ -198,8 +199,35 @@ void InGameGUI::report_loss() {
     if (GameManager* gm = manager()) gm->game_lost_called();
 }
 
+// The first reason is the one the player sees: the mission ended on it. Whatever decided the
+// outcome first stands, so a later reason changes nothing on the panel.
+void InGameGUI::lose(LossReason reason) {
+    if (loss_reason == LossReason::none) loss_reason = reason;
+    report_loss();
+}
+
+void InGameGUI::player_dead() {
+    if (loss_reason == LossReason::none) loss_reason = LossReason::killed;
+}
+
+const char* InGameGUI::loss_reason_text(LossReason reason) {
+    switch (reason) {
+        case LossReason::time:
+            return "Time is up";
+        case LossReason::bullets:
+            return "Out of bullets before the score was reached";
+        case LossReason::targets:
+            return "No targets left to reach the score";
+        case LossReason::killed:
+            return "You were killed";
+        case LossReason::none:
+            break;
+    }
+    return "Mission failed";
+}
+
 void InGameGUI::check_targets_remain() {
-    if (!world().find_with_tag("shooting_target") && current_score < total_score_req) report_loss();
+    if (!world().find_with_tag("shooting_target") && current_score < total_score_req) lose(LossReason::targets);
 }
 
 void InGameGUI::check_again_remaining_targets() { invoke("check_targets_remain"_msg, 0.1f); }
@@ -228,7 +256,7 @@ void InGameGUI::update_time_gui(float time) {
 void InGameGUI::show_mission_clock(float time) {
     Text* text = time_remain_text.get();
     if (time <= 0.0f) {
-        report_loss();
+        lose(LossReason::time);
         if (text) {
             mission_clock.show(*text, 0.0f);
             text->colour = red;
@@ -305,6 +333,152 @@ void InGameGUI::home_btn_pressed() {
 
 void InGameGUI::reward_okay_pressed() { set_shown(reward_panel, false); }
 
+InGameGUI::NextLevelRoute InGameGUI::next_level_route(int level, int draw) {
+    if (level == 1) return {"1", false};
+    if (level == 2) return {"main_menu", true};
+    if (level == 51 || level == 101) return {"main_menu", false};
+    if (draw == 1) return {"1", false};
+    return {"main_menu", true};
+}
+
+InGameGUI::NextLevelRoute InGameGUI::next_level_route(int level, int draw, bool shipped) {
+    if (!shipped) return {"main_menu", true};
+    return next_level_route(level, draw);
+}
+
+bool InGameGUI::level_shipped(int level) const {
+    for (const auto& o : world().objects()) {
+        if (const game_starter* starter = o->get<game_starter>()) {
+            return level >= 1 && static_cast<std::size_t>(level) < starter->env_array.size();
+        }
+    }
+    return true;
+}
+
+void InGameGUI::next_button_pressed() {
+    world().time().scale = 1.0f;
+    level_no = saturating_add(level_no, 1);
+    GameManager::level_no = level_no;
+    const NextLevelRoute route =
+        next_level_route(level_no, world().random().range(0, 3), level_shipped(level_no));
+    // Only the two fixed menu routes clear the flag; going straight on leaves it as it was.
+    if (route.scene == "main_menu") GameManager1::make_weapon_selection = route.open_level_selection;
+    loading_text::show_and_load(world(), loading_screen, route.scene);
+    click();
+}
+
+void InGameGUI::open_store_over(ObjectRef& panel) {
+    Object* shop = store_panel.get();
+    if (!shop) return;
+    shop->set_active(true);
+    world().send_message(*shop, "set_prev_panel"_msg, panel, false);
+    set_shown(panel, false);
+}
+
+void InGameGUI::buy_button_pressed() { open_store_over(level_fail_panel); }
+
+void InGameGUI::oprn_rate_check() {
+    switch (store().get_int("yes_no_rate_us")) {
+        case -1:
+            set_shown(rate_us_check, true);
+            break;
+        case 1:
+            show_rate_panel_if_due();
+            break;
+        default:
+            break;
+    }
+}
+
+// Every third level (level 0, a battle, among them) until the player has opened the rating link.
+void InGameGUI::show_rate_panel_if_due() {
+    const bool due = store().get_int("rate_us_pressed") == 0 && GameManager::level_no % 3 == 0;
+    set_shown(rate_us_panel, due);
+}
+
+void InGameGUI::yes_or_no(int temp) {
+    if (temp == 1) {
+        set_shown(rate_us_check, false);
+        store().set_int("yes_no_rate_us", 1);
+        show_rate_panel_if_due();
+    } else if (temp == 0) {
+        set_shown(rate_us_check, false);
+        store().set_int("yes_no_rate_us", 0);
+        if (Object* button = rate_button.get()) world().send_message(*button, "Do_Rate_Us_Things"_msg, {}, false);
+    }
+}
+
+// A player who has opened the rating page is not asked again.
+void InGameGUI::rate_us_pressed() {
+    click();
+    if (links::open(world(), links::rate_us_link)) store().set_int("rate_us_pressed", 1);
+}
+
+// Shares through the scene's sharing component; without one nothing is shared and nothing paid.
+bool InGameGUI::share(bool with_bonus) {
+    click();
+    Object* sharer = share_obj.get();
+    if (!sharer) {
+        world().log().write("InGameGUI: no sharing component in the scene, nothing shared");
+        return false;
+    }
+    world().send_message(*sharer, "CallShare"_msg);
+    if (with_bonus) share_add_coins();
+    return true;
+}
+
+void InGameGUI::share_game() {
+    if (!share(true)) return;
+    store().set_int("share_us_propmt", 1);
+    set_shown(share_us_panel, false);
+    set_shown(share_added_coins, true);
+}
+
+void InGameGUI::share_add_coins() {
+    constexpr int share_bonus = 100;
+    store().add_int("total_coins", share_bonus);
+    total_coins = saturating_add(total_coins, share_bonus);
+    set_text(game_end_total_coins, std::to_string(total_coins));
+}
+
+void InGameGUI::simple_share() { share(false); }
+
+void InGameGUI::share_close_btn() {
+    click();
+    set_shown(share_us_panel, false);
+}
+
+void InGameGUI::ok_pressed_share_added_coins() {
+    click();
+    set_shown(share_us_panel, false);
+    set_shown(share_added_coins, false);
+}
+
+void InGameGUI::open_nec_panel() {
+    click();
+    set_shown(nec_panel, true);
+}
+
+void InGameGUI::remove_ads() {
+    if (Object* a = ads()) world().send_message(*a, "buy_remove_ads"_msg);
+}
+
+void InGameGUI::escape_pressed() {
+    for (ObjectRef* popup : {&share_added_coins, &reward_panel, &rate_us_check, &rate_us_panel, &share_us_panel,
+                             &nec_panel}) {
+        if (Object* o = popup->get(); o && o->active_self()) {
+            o->set_active(false);
+            click();
+            return;
+        }
+    }
+}
+
+void InGameGUI::start_play() {
+    world().time().scale = 1.0f;
+    world().load_scene(world().scene_name());
+}
+
 // The click sound of the panels' buttons, played by the main camera where it can.
 void InGameGUI::click() {
     if (Camera* camera = Camera::main(world())) world().send_message(camera->object(), "Click"_msg, {}, false);
@@ -361,6 +535,7 @@ void InGameGUI::game_is_ended(bool status) {
     if (status) {
         show_won_mission(store_won_mission());
     } else {
+        set_text(fail_reason_text, loss_reason_text(loss_reason));
         set_shown(level_fail_panel, true);
     }
     show_end_ads();
@@ -446,6 +621,7 @@ void InGameGUI::show_won_mission(LevelReward reward) {
     if (Object* panel = level_success_panel.get()) results = panel->get_in_children<level_success>(true);
     if (results) {
         const Goals goals = goals_met();
+        results->show_player_values(current_more_than, add_bullets, time_remain);
         results->set_game_values(goals.score, goals.rings, goals.bullets, goals.time, current_score, total_coins);
     }
     start_sequence(show_reward_after_results(reward));
@@ -468,15 +644,20 @@ InGameGUI::LevelReward InGameGUI::level_reward(int levels_unlocked) {
     }
 }
 
-// Only the pop-up waits for the results panel: the reward was stored with the unlock.
+// Only the pop-ups wait for the results panel: the reward was stored with the unlock.
 Task InGameGUI::show_reward_after_results(LevelReward reward) {
     co_await wait_until{[] { return level_success::is_effect_completed; }};
     if (reward.medic_packs > 0 || reward.air_strikes > 0) {
         set_shown(reward_panel, true);
         set_text(item_1_reward, std::to_string(reward.medic_packs));
         set_text(item_2_reward, std::to_string(reward.air_strikes));
+        // One pop-up at a time: the rating prompt waits until the reward is taken.
+        co_await wait_until{[this] {
+            const Object* panel = reward_panel.get();
+            return !panel || !panel->active_self();
+        }};
     }
-    world().send_message(object(), "check_rate_us"_msg, {}, false);
+    world().send_message(object(), "oprn_rate_check"_msg, {}, false);
 }
 
 // The banner and an interstitial without date check, at a mission's end and at a pause.
@@ -516,7 +697,7 @@ Task InGameGUI::show_battle_end_later() {
     set_shown(battle_win_text, playerRoundScore > aiRoundScore);
     set_shown(battle_lost_text, playerRoundScore < aiRoundScore);
     set_shown(battle_draw_text, playerRoundScore == aiRoundScore);
-    world().send_message(object(), "check_rate_us"_msg, {}, false);
+    world().send_message(object(), "oprn_rate_check"_msg, {}, false);
     show_end_ads();
     set_shown(battle_panel, false);
 }
@@ -546,7 +727,7 @@ void InGameGUI::air_strike_pressed() {
     if (total_air_strikes >= 1 && items) {
         world().send_message(*items, "bombard_enemies"_msg);
     } else {
-        notify("No air strikes left");
+        open_store_over(ingame_penel);
     }
     click();
 }
@@ -557,22 +738,9 @@ void InGameGUI::medi_kit_pressed() {
         world().send_message(*items, "use_medic_kit"_msg);
         set_shown(medic_kit_btn, false);
     } else {
-        notify("No medic kits left");
+        open_store_over(ingame_penel);
     }
     click();
-}
-
-void InGameGUI::notify(std::string words) {
-    if (item_notice_sequence) stop_sequence(item_notice_sequence);
-    item_notice_sequence = start_sequence(show_item_notice(std::move(words)));
-}
-
-// Shown in real time, so it also goes while the game is slowed by a bullet camera.
-Task InGameGUI::show_item_notice(std::string words) {
-    set_text(item_notice_text, std::move(words));
-    set_shown(item_notice, true);
-    co_await wait_real_seconds{item_notice_seconds};
-    set_shown(item_notice, false);
 }
 
 }  // namespace bc

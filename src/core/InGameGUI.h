@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/array_start_pos.h"
 #include "core/clock_display.h"
 #include "core/GameManager.h"
@@ -119,12 +121,30 @@ public:
     ObjectRef medic_kit_btn;
     // The cross-hair shown while not zoomed, tinted red over an enemy.
     Ref<Image> cross_hair;
-    // A short notice over the in-mission panel ("No air strikes left"), and its words.
-    ObjectRef item_notice;
-    Ref<Text> item_notice_text;
     // What is shown only while the mission is played (the in-mission panel, the scope and the
     // cross-hair); hidden for good at the end, so nothing can show them over the results.
     ObjectRef play_layer;
+
+    // The panels of the mission's ways on: the shop and the coin packs, the rate question and
+    // the rating panel, the share offer and its coin pop-up.
+    ObjectRef store_panel;
+    ObjectRef nec_panel;
+    ObjectRef rate_us_check;
+    ObjectRef rate_us_panel;
+    ObjectRef share_us_panel;
+    ObjectRef share_added_coins;
+    Ref<Text> game_end_total_coins;
+    // The object with the scene's sharing component, when the scene has one.
+    ObjectRef share_obj;
+    // The rate-or-more-games button, when the scene has one; told when the player declines.
+    ObjectRef rate_button;
+    // The failure panel's line saying why the mission was lost.
+    Ref<Text> fail_reason_text;
+
+    // Why a mission was lost, as the failure panel says it.
+    enum class LossReason { none, time, bullets, targets, killed };
+    LossReason loss_reason = LossReason::none;
+    static const char* loss_reason_text(LossReason reason);
 
     void add_score(int score_to_add);
     // A win or a loss (the clock's run-out among them) has been reported, whether or not its
@@ -145,7 +165,7 @@ public:
     void refresh_values();
     void set_red_cross_hair(bool over_enemy);
     // The in-mission panel's item buttons: use an air strike or a medic kit, or, with none
-    // left, say so for a moment.
+    // left, open the shop over the in-mission panel.
     void air_strike_pressed();
     void medi_kit_pressed();
     void retry();
@@ -156,6 +176,38 @@ public:
     void restart_btn_pressed();
     void home_btn_pressed();
     void reward_okay_pressed();
+    // The next level: straight on to the mission or through the menu (see next_level_scene).
+    void next_button_pressed();
+    // The scene the next button goes to for the new level `level`, with the menu's return
+    // flag: `draw` is a random integer in [0, 2] used for the levels without a fixed route.
+    struct NextLevelRoute {
+        std::string scene;
+        bool open_level_selection = false;
+    };
+    static NextLevelRoute next_level_route(int level, int draw);
+    // A level the game does not ship goes to the menu's level selection rather than into a
+    // mission that could only play another level.
+    static NextLevelRoute next_level_route(int level, int draw, bool shipped);
+    // The failure panel's shop, returning to the failure panel.
+    void buy_button_pressed();
+    // The player's death on an island (the player-damage controller reports it).
+    void player_dead();
+    // The rating prompt after a won mission or a battle, and the answer to the rate question.
+    void oprn_rate_check();
+    void yes_or_no(int temp);
+    void rate_us_pressed();
+    // The share offer: share for the bonus, share without one, or close.
+    void share_game();
+    void share_add_coins();
+    void simple_share();
+    void share_close_btn();
+    void ok_pressed_share_added_coins();
+    void open_nec_panel();
+    void remove_ads();
+    // Escape closes the top pop-up (the desktop controls pause and resume with it).
+    void escape_pressed();
+    // The in-mission shop's play button: the level again at once.
+    void start_play();
 
     // Finds the opponent's turn manager (tag "AI_Manager") and switches on its
     // guided_golden_shot_AI components; nullptr when the scene has none.
@@ -211,18 +263,21 @@ private:
     Task show_reward_after_results(LevelReward reward);
     Task mark_ended_later();
     Task show_battle_end_later();
-    // Shows the notice for a moment, starting over if one is up.
-    void notify(std::string words);
-    Task show_item_notice(std::string words);
     void show_end_ads();
     void click();
+    void lose(LossReason reason);
+    // Whether the mission scene has a level template for `level` (true when it cannot tell).
+    bool level_shipped(int level) const;
+    // The shop over the in-mission panel, coming back to it.
+    void open_store_over(ObjectRef& panel);
+    void show_rate_panel_if_due();
+    bool share(bool with_bonus);
 
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;
     float level_star_time = 0.0f;
     ClockDisplay mission_clock;
     ClockDisplay battle_clock;
-    std::shared_ptr<SequenceControl> item_notice_sequence;
 };
 BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, bullet_shooted),
             BC_HANDLER(InGameGUI, check_targets_remain), BC_HANDLER(InGameGUI, check_again_remaining_targets),
@@ -232,6 +287,14 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, retry), BC_HANDLER(InGameGUI, paused_btn_pressed),
             BC_HANDLER(InGameGUI, resume_pressed), BC_HANDLER(InGameGUI, restart_btn_pressed),
             BC_HANDLER(InGameGUI, home_btn_pressed), BC_HANDLER(InGameGUI, reward_okay_pressed),
-            BC_HANDLER(InGameGUI, air_strike_pressed), BC_HANDLER(InGameGUI, medi_kit_pressed))
+            BC_HANDLER(InGameGUI, air_strike_pressed), BC_HANDLER(InGameGUI, medi_kit_pressed),
+            BC_HANDLER(InGameGUI, next_button_pressed), BC_HANDLER(InGameGUI, buy_button_pressed),
+            BC_HANDLER(InGameGUI, player_dead), BC_HANDLER(InGameGUI, oprn_rate_check),
+            BC_HANDLER(InGameGUI, yes_or_no), BC_HANDLER(InGameGUI, rate_us_pressed),
+            BC_HANDLER(InGameGUI, share_game), BC_HANDLER(InGameGUI, simple_share),
+            BC_HANDLER(InGameGUI, share_close_btn), BC_HANDLER(InGameGUI, ok_pressed_share_added_coins),
+            BC_HANDLER(InGameGUI, open_nec_panel),
+            BC_HANDLER(InGameGUI, remove_ads), BC_HANDLER(InGameGUI, start_play),
+            BC_HANDLER(InGameGUI, escape_pressed))
 
 }  // namespace bc

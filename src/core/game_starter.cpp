@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/game_data.h"
+#include "core/time_controller.h"
 #include "platform/services/settings_store.h"
 
 namespace bc {
@@ -139,6 +140,26 @@ void game_starter::set_mission_desc_values() {
     set_text(more_then_rings_text, std::to_string(record->more_than_rings));
     set_text(more_then_ring_no_text, std::to_string(record->more_than_value));
     set_text(remaining_time, plain_number(record->star_time));
+    set_text(briefing_text, briefing(*record));
+}
+
+namespace {
+
+// "1 bullet", "7 bullets".
+std::string count_of(int n, const std::string& thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+std::string game_starter::briefing(const array_start_pos& level) {
+    const std::string goal = "score " + count_of(level.require_score, "point") + " with " +
+                             count_of(level.total_bullets, "bullet") + ".";
+    const std::string task = level.level_type_is == level_Types::island
+                                 ? "Shoot the soldiers and " + goal + " They fire back: stay alive."
+                                 : "Hit the boards and " + goal;
+    return task + " Time limit " + clock_text(level.total_time) + ". For more stars: " +
+           count_of(level.more_than_rings, "shot") + " of ring " + std::to_string(level.more_than_value) +
+           " or better, " + count_of(level.save_bullets, "bonus bullet") + ", " + clock_text(level.star_time) +
+           " left on the clock.";
 }
 
 void game_starter::play_start_cue() {

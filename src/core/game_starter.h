@@ -43,6 +43,9 @@ public:
     Ref<Text> more_then_rings_text;
     Ref<Text> more_then_ring_no_text;
     Ref<Text> remaining_time;
+    // What to do in plain words, with the bullets and the time limit.
+    Ref<Text> briefing_text;
+    static std::string briefing(const array_start_pos& level);
     // Skips the set-up (a scene that places its level by hand).
     bool play_it_is = false;
 

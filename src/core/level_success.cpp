@@ -1,6 +1,7 @@
 #include "core/level_success.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "core/time_controller.h"
@@ -45,6 +46,9 @@ int level_success::count_stars(bool is_score_reached, bool is_more_rings_reached
     return std::min(max_stars, 1 + extra);
 }
 
+const Colour level_success::lit_star{1.0f, 0.80f, 0.15f, 1.0f};
+const Colour level_success::unlit_star{0.35f, 0.37f, 0.42f, 1.0f};
+
 void level_success::awake() {
     if (Object* sound = world().find_with_tag("interactive_sound")) sound_player = sound->ref();
 }
@@ -56,11 +60,42 @@ void level_success::set_game_values(bool is_score_reached, bool is_more_rings_re
     level_no = GameManager::level_no;
     copy_level_goals();
     show_level_goals();
+    coins_earned_ = coins_earned;
     set_text(coins, std::to_string(coins_earned));
     set_text(total_scores, std::to_string(total_score));
+    set_text(your_score_text, std::to_string(total_score));
+    show_marks(is_score_reached, is_more_rings_reached, is_add_bullets_reached, is_time_saved);
     star_counter = count_stars(is_score_reached, is_more_rings_reached, is_add_bullets_reached, is_time_saved);
     set_stars(star_counter);
     if (object().active_in_hierarchy()) play_entry_effect();
+}
+
+void level_success::show_player_values(int good_shots, int bonus_bullets, float time_left) {
+    set_text(your_rings_text, std::to_string(good_shots));
+    set_text(your_bullets_text, std::to_string(bonus_bullets));
+    set_text(your_time_text, clock_text(time_left));
+}
+
+void level_success::show_marks(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached,
+                               bool is_time_saved) {
+    const Colour green{0.30f, 0.85f, 0.35f, 1.0f};
+    const Colour red{1.0f, 0.30f, 0.25f, 1.0f};
+    const std::pair<Ref<Text>*, bool> marks[] = {{&score_mark, is_score_reached},
+                                                 {&rings_mark, is_more_rings_reached},
+                                                 {&bullets_mark, is_add_bullets_reached},
+                                                 {&time_mark, is_time_saved}};
+    for (const auto& [mark, met] : marks) {
+        if (Text* t = mark->get()) {
+            t->text = met ? tick : cross;
+            t->colour = met ? green : red;
+        }
+    }
+}
+
+void level_success::light_stars(int lit) {
+    for (std::size_t i = 0; i < star_icons.size(); ++i) {
+        if (Text* star = star_icons[i].get()) star->colour = static_cast<int>(i) < lit ? lit_star : unlit_star;
+    }
 }
 
 void level_success::copy_level_goals() {
@@ -128,8 +163,18 @@ void level_success::play_entry_effect() {
     entry_effect_sequence = start_sequence(entry_effect());
 }
 
+// The coins count up from 0 while the stars earned light one after another; in real time,
+// so a slowed or paused game cannot hold the results up.
 Task level_success::entry_effect() {
-    co_await wait_real_seconds{entry_effect_seconds};
+    light_stars(0);
+    set_text(coins, "0");
+    const float step = entry_effect_seconds / static_cast<float>(max_stars + 1);
+    for (int i = 1; i <= max_stars + 1; ++i) {
+        co_await wait_real_seconds{step};
+        light_stars(std::min(i, star_counter));
+        const long long shown = static_cast<long long>(coins_earned_) * i / (max_stars + 1);
+        set_text(coins, std::to_string(shown));
+    }
     is_effect_completed = true;
 }
 

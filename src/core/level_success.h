@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/array_start_pos.h"
 #include "platform/engine/world.h"
@@ -36,9 +37,27 @@ public:
     Ref<Text> remaining_time;
     Ref<Text> coins;
     Ref<Text> total_scores;
+    // The star row, lit one after another up to the stars earned.
+    std::vector<Ref<Text>> star_icons;
+    // "Yours" beside each goal (score, good shots, bonus bullets, time left), and the tick or
+    // cross saying whether the goal was met.
+    Ref<Text> your_score_text;
+    Ref<Text> your_rings_text;
+    Ref<Text> your_bullets_text;
+    Ref<Text> your_time_text;
+    Ref<Text> score_mark;
+    Ref<Text> rings_mark;
+    Ref<Text> bullets_mark;
+    Ref<Text> time_mark;
+    static constexpr const char* tick = "\u2713";
+    static constexpr const char* cross = "\u2717";
+    static const Colour lit_star;
+    static const Colour unlit_star;
 
     void set_game_values(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached,
                          bool is_time_saved, int total_score, int coins_earned);
+    // The player's side of the goals, shown beside the level's; set before set_game_values.
+    void show_player_values(int good_shots, int bonus_bullets, float time_left);
     // Keeps the better of the stored digit of `level_no` and `number_of_stars` (0 to 3).
     void set_stars(int number_of_stars);
     // The same as part of a larger update of the store.
@@ -56,10 +75,14 @@ public:
 private:
     void copy_level_goals();
     void show_level_goals();
+    void show_marks(bool is_score_reached, bool is_more_rings_reached, bool is_add_bullets_reached,
+                    bool is_time_saved);
+    void light_stars(int lit);
     void play_entry_effect();
     Task entry_effect();
 
     int star_counter = 0;
+    int coins_earned_ = 0;
     std::shared_ptr<SequenceControl> entry_effect_sequence;
 };
 BC_MESSAGES(level_success)

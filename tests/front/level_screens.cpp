@@ -9,7 +9,8 @@
 // scope goes up. With --arabic it opens the menu in language 5 and saves it once the window's
 // font holds every glyph of the menu's shaped Arabic labels (it fails when one is missing).
 //
-// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, weapons.png, start.png, scope.png, bullet.png, hit.png)
+// Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, weapons.png, start.png, scope.png, bullet.png,
+//                                          hit.png, results.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 //        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
 
@@ -26,6 +27,7 @@
 #include "app/windowed_runner.h"
 #include "content/level_data.h"
 #include "core/InGameGUI.h"
+#include "core/level_success.h"
 #include "platform/engine/world.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/text.h"
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     store.set_int("language_selected", 1);
     store.set_int("levels_unlocked", 5);
     store.set_string("stars_value1", "03213" + std::string(96, '0'));
+    // No rate question over the results' picture.
+    store.set_int("yes_no_rate_us", 0);
     GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
     World& world = session.world();
     AutoplayBot bot(1.0f, options.seed);
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
     Shot hit(out_dir / "hit.png", hit_frames);
+    Shot results(out_dir / "results.png");
     Shot open_view(out_dir / "island.png");
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
@@ -212,17 +217,21 @@ int main(int argc, char** argv) {
             file = hit.check(in_level && bullet.taken() && !golden_effect_controller::is_golden_bullet &&
                              shown(world, "hit_marker_cross") && shown(world, "board_hit_view"));
         }
+        if (file.empty()) {
+            file = results.check(in_level && shown(world, "level_success_panel") && level_success::is_effect_completed);
+        }
         return file;
     };
     hooks.finished = [&] {
         return island ? open_view.taken()
-                      : weapons.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken();
+                      : weapons.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken() &&
+                            results.taken();
     };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
                                                    : std::vector<const Shot*>{&menu, &shop, &levels, &weapons, &start, &scope,
-                                                                              &bullet, &hit};
+                                                                              &bullet, &hit, &results};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {
             std::cerr << "level_screens: the run ended before every picture was taken\n";

@@ -4,7 +4,8 @@
 # buttons and open tab), of the level selection
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the weapon
 # selection (the first rifle's model), of the start panel,
-# of aiming through the scope, of a bullet-camera flight and of the hit marker after it; then
+# of aiming through the scope, of a bullet-camera flight and of the hit marker after it, and of
+# the results (the earned stars' gold, the goals' green ticks); then
 # plays the first shipped island level and checks its open view for the island's colours, its
 # soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
 # in the font (by the program) and for the 3D view in every corner. Skips (exit 77) where there is no xvfb-run or python3.
@@ -47,5 +48,6 @@ python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
+python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
 python3 "$checker" "$dir/shots/arabic.png" 1280 720 view-corners

@@ -72,7 +72,7 @@ TEST(BattleRounds, StartsWithoutATapAndAlternatesThreeRoundsEachToAMatchTie) {
     EXPECT_FALSE(s.shown("battle_win_text"));
     EXPECT_FALSE(s.shown("battle_lost_text"));
     EXPECT_FALSE(s.shown("battle_panel"));
-    EXPECT_EQ(s.display_log().count("check_rate_us"), 1);
+    EXPECT_EQ(s.display_log().count("oprn_rate_check"), 1);
     EXPECT_EQ(s.ads().count("show_ad_without_date_checker:"), 1);
 }
 

@@ -8,6 +8,7 @@
 #include "content/hud_pictures.h"
 #include "content/scope_picture.h"
 #include "core/InGameGUI.h"
+#include "platform/input/device.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "weapon/Gun.h"
@@ -128,15 +129,18 @@ protected:
     }
 };
 
-bool inside_design_space(const Rect& r) {
-    return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= 1280 && r.y + r.h <= 800;
+// Inside the window, which shows more than the design space when its shape differs.
+bool inside_window(World& world, const Rect& r) {
+    const Vec2 spare = world.system<Ui>().spare_design_margin();
+    return r.w > 0 && r.h > 0 && r.x >= -spare.x && r.y >= -spare.y && r.x + r.w <= 1280 + spare.x &&
+           r.y + r.h <= 800 + spare.y;
 }
 
 TEST_F(Hud, TheStartPanelShowsTheBriefingAndItsStartButton) {
     EXPECT_TRUE(t.named("start_panel").active_in_hierarchy());
     EXPECT_TRUE(t.named("tap_to_start").active_in_hierarchy());
     const Rect panel = rect_of("start_panel");
-    EXPECT_TRUE(inside_design_space(panel));
+    EXPECT_TRUE(inside_window(t.world(), panel));
     const Rect button = rect_of("tap_to_start");
     EXPECT_EQ(button.intersection(panel), button) << "the start button lies on the panel";
     EXPECT_EQ(t.named("level_show_text").get<Text>()->text, "1");
@@ -156,7 +160,7 @@ TEST_F(Hud, EveryReadOutAndButtonIsShownInsideTheScreenWithoutOverlapping) {
         EXPECT_TRUE(o.active_in_hierarchy());
         EXPECT_GE(draw_index(name), 0) << "drawn";
         rects.push_back(rect_of(name));
-        EXPECT_TRUE(inside_design_space(rects.back()));
+        EXPECT_TRUE(inside_window(t.world(), rects.back()));
         if (const Text* text = o.get<Text>()) {
             EXPECT_GE(text->font_size, 24) << "readable at phone size";
         }
@@ -209,7 +213,7 @@ TEST_F(Hud, TheScopeCoversEveryWindowShapeInBlackAndLeavesTheControlsOnTop) {
         EXPECT_GT(draw_index(name), draw_index("zoom_panel")) << name;
     }
     const Rect slider = rect_of("zoom_slider");
-    EXPECT_TRUE(inside_design_space(slider));
+    EXPECT_TRUE(inside_window(t.world(), slider));
     for (const char* name : {"shoot_btn", "zoom_btn", "score_reqscore_text", "health_value_count"}) {
         const Rect overlap = slider.intersection(rect_of(name));
         EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << "slider overlaps " << name;
@@ -227,9 +231,50 @@ TEST_F(Hud, TheWindPanelTurnsItsArrowToTheWind) {
     const Image& arrow = *display.arrow;
     EXPECT_TRUE(arrow.picture);
     EXPECT_NEAR(arrow.object().transform().local_euler_angles().z, 90.0f, 1e-3f);
-    EXPECT_TRUE(inside_design_space(panel.get<Widget>()->world_rect()));
+    EXPECT_TRUE(inside_window(t.world(), panel.get<Widget>()->world_rect()));
     const Rect overlap = panel.get<Widget>()->world_rect().intersection(rect_of("zoom_btn"));
     EXPECT_TRUE(overlap.w == 0 || overlap.h == 0);
+}
+
+// The window's edges around a widget, in design units: left, top, right, bottom gaps.
+struct Gaps {
+    float left, top, right, bottom;
+};
+
+// Whatever the window's shape, the read-outs keep to the left edge, the fire button to the
+// bottom-right corner and the scope button to the right edge, at the same distances; the
+// results panel stays in the middle.
+TEST_F(Hud, PanelsKeepToTheWindowsEdgesAtAnyShape) {
+    start();
+    Device& device = t.world().system<Device>();
+    const auto gaps = [&](const std::string& name) {
+        const Rect r = rect_of(name);
+        const Vec2 spare = t.ui().spare_design_margin();
+        return Gaps{r.x + spare.x, r.y + spare.y, 1280 + spare.x - (r.x + r.w), 800 + spare.y - (r.y + r.h)};
+    };
+    std::vector<std::pair<int, int>> sizes = {{1280, 800}, {1280, 720}, {1024, 768}, {1920, 800}};
+    const auto reference = [&] {
+        device.screen_width = sizes[0].first;
+        device.screen_height = sizes[0].second;
+        return std::vector<Gaps>{gaps("shoot_btn"), gaps("zoom_btn"), gaps("score_reqscore_text"), gaps("pause_btn")};
+    }();
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        device.screen_width = width;
+        device.screen_height = height;
+        const Vec2 spare = t.ui().spare_design_margin();
+        const Gaps fire = gaps("shoot_btn");
+        EXPECT_NEAR(fire.right, reference[0].right, 0.5f);
+        EXPECT_NEAR(fire.bottom, reference[0].bottom, 0.5f);
+        EXPECT_LT(fire.right, 60.0f) << "the fire button stays near the right edge";
+        EXPECT_NEAR(gaps("zoom_btn").right, reference[1].right, 0.5f);
+        const Gaps score = gaps("score_reqscore_text");
+        EXPECT_NEAR(score.left, reference[2].left, 0.5f);
+        EXPECT_NEAR(score.top, reference[2].top, 0.5f);
+        EXPECT_NEAR(gaps("pause_btn").top, reference[3].top, 0.5f);
+        const Rect results = rect_of("level_success_panel");
+        EXPECT_NEAR(results.x + results.w / 2, 640.0f, 0.5f) << spare.x;
+    }
 }
 
 }  // namespace

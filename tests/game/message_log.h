@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/object.h"
 #include "platform/engine/behaviour.h"
 
 namespace bc::test {
@@ -31,7 +32,7 @@ public:
     void SwitchGun(int n) { calls.push_back("SwitchGun:" + std::to_string(n)); }
     void custom_start() { calls.push_back("custom_start"); }
     void calculate_variable_values() { calls.push_back("calculate_variable_values"); }
-    void check_rate_us() { calls.push_back("check_rate_us"); }
+    void oprn_rate_check() { calls.push_back("oprn_rate_check"); }
     void game_is_ended(bool won) { calls.push_back(std::string("game_is_ended:") + (won ? "true" : "false")); }
     void battle_is_ended(bool won) { calls.push_back(std::string("battle_is_ended:") + (won ? "true" : "false")); }
     void bullet_hit_score(int score) { calls.push_back("bullet_hit_score:" + std::to_string(score)); }
@@ -40,6 +41,11 @@ public:
     void zoom_pressed() { calls.push_back("zoom_pressed"); }
     void shoot_pressed() { calls.push_back("shoot_pressed"); }
     void zoom_changed(float value) { calls.push_back("zoom_changed:" + std::to_string(value)); }
+    void set_prev_panel(ObjectRef panel) { calls.push_back("set_prev_panel:" + (panel ? panel->name() : "")); }
+    void start_loading(std::string scene) { calls.push_back("start_loading:" + scene); }
+    void CallShare() { calls.push_back("CallShare"); }
+    void rate_us_ingame_pressed() { calls.push_back("rate_us_ingame_pressed"); }
+    void buy_remove_ads() { calls.push_back("buy_remove_ads"); }
     void damage_is(float damage) { calls.push_back("damage_is:" + std::to_string(static_cast<int>(damage))); }
 };
 BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
@@ -50,10 +56,13 @@ BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
             BC_HANDLER(MessageLog, my_spawn_id), BC_HANDLER(MessageLog, SwitchGun),
             BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, calculate_variable_values),
-            BC_HANDLER(MessageLog, check_rate_us), BC_HANDLER(MessageLog, game_is_ended),
+            BC_HANDLER(MessageLog, oprn_rate_check), BC_HANDLER(MessageLog, game_is_ended),
             BC_HANDLER(MessageLog, battle_is_ended), BC_HANDLER(MessageLog, bullet_hit_score),
             BC_HANDLER(MessageLog, check_again_remaining_targets), BC_HANDLER(MessageLog, play_golden_shot),
             BC_HANDLER(MessageLog, zoom_pressed), BC_HANDLER(MessageLog, shoot_pressed),
-            BC_HANDLER(MessageLog, zoom_changed), BC_HANDLER(MessageLog, damage_is))
+            BC_HANDLER(MessageLog, zoom_changed), BC_HANDLER(MessageLog, damage_is),
+            BC_HANDLER(MessageLog, set_prev_panel), BC_HANDLER(MessageLog, CallShare),
+            BC_HANDLER(MessageLog, start_loading),
+            BC_HANDLER(MessageLog, rate_us_ingame_pressed), BC_HANDLER(MessageLog, buy_remove_ads))
 
 }  // namespace bc::test

@@ -12,6 +12,7 @@
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "core/game_data.h"
+#include "menus/store_selection.h"
 #include "mission_fixture.h"
 #include "platform/media/camera.h"
 #include "platform/physics/box_collider.h"
@@ -48,10 +49,6 @@ protected:
     InGameGUI& gui() { return *t.world().find_with_tag("ingamegui")->get<InGameGUI>(); }
     Object& player() { return *t.world().find_with_tag("Player"); }
     const std::string& shown(const char* text) { return t.named(text).get<Text>()->text; }
-    bool notice_says(const std::string& words) {
-        const Object& notice = t.named("item_notice");
-        return notice.active_self() && t.named("item_notice_text").get<Text>()->text == words;
-    }
 
     TestWorld t;
     AdMediation ads{t.store()};
@@ -95,19 +92,26 @@ TEST_F(MissionItems, TheDeadPlayerLosesTheMission) {
     EXPECT_TRUE(t.named("level_fail_panel").active_self());
 }
 
-TEST_F(MissionItems, WithNoneLeftTheItemButtonsSaySoForAMoment) {
+// With none left, either item button opens the shop over the in-mission panel, and the shop
+// comes back to it.
+TEST_F(MissionItems, WithNoneLeftTheItemButtonsOpenTheShopOverTheMission) {
     t.store().set_int("medic_pack_count", -3);  // a damaged store owns nothing
     t.store().set_int("air_strike_count", 0);
     play(5);
     EXPECT_EQ(shown("medi_kit_count"), "0");
-    gui().medi_kit_pressed();
-    EXPECT_TRUE(notice_says("No medic kits left"));
-    EXPECT_TRUE(t.named("medic_kit_btn").active_self());
-    ASSERT_TRUE(t.press("air_strike_btn"));
-    EXPECT_TRUE(notice_says("No air strikes left"));
-    EXPECT_FALSE(guided_golden_shot::is_auto_shot);
-    t.step_seconds(1.6f);
-    EXPECT_FALSE(t.named("item_notice").active_self());
+    for (const char* button : {"medic_kit_btn", "air_strike_btn"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(t.press(button));
+        t.step();
+        EXPECT_TRUE(t.named("store_panel").active_in_hierarchy());
+        EXPECT_FALSE(t.named("ingame_penel").active_self());
+        EXPECT_EQ(t.named("store_panel").get<store_selection>()->prev_panel.get(), &t.named("ingame_penel"));
+        EXPECT_FALSE(guided_golden_shot::is_auto_shot);
+        EXPECT_TRUE(t.named("medic_kit_btn").active_self());
+        t.named("store_panel").set_active(false);
+        t.named("ingame_penel").set_active(true);
+        t.step();
+    }
 }
 
 TEST_F(MissionItems, AnAirStrikeFiresTheGuidedShotAtAHeadAndIsSpent) {

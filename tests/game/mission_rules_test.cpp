@@ -148,7 +148,7 @@ TEST(MissionRules, AFirstWinUnlocksTheNextLevelAndGrantsItsRewardWhosePopUpWaits
         EXPECT_EQ(s.t.store().get_int("medic_pack_count"), 2 + c.medic_packs);
         EXPECT_EQ(s.t.store().get_int("air_strike_count"), 2 + c.air_strikes);
         EXPECT_FALSE(s.shown("reward_panel")) << "the pop-up came before the results panel was done";
-        EXPECT_EQ(s.display_log().count("check_rate_us"), 0);
+        EXPECT_EQ(s.display_log().count("oprn_rate_check"), 0);
 
         s.t.step_seconds(1.0f);  // the results panel's entry effect ends
         ASSERT_TRUE(level_success::is_effect_completed);
@@ -158,13 +158,16 @@ TEST(MissionRules, AFirstWinUnlocksTheNextLevelAndGrantsItsRewardWhosePopUpWaits
             EXPECT_EQ(s.text("item_1_reward").text, std::to_string(c.medic_packs));
             EXPECT_EQ(s.text("item_2_reward").text, std::to_string(c.air_strikes));
         }
-        EXPECT_EQ(s.display_log().count("check_rate_us"), 1);
+        EXPECT_EQ(s.display_log().count("oprn_rate_check"), rewarded ? 0 : 1) << "the rating waits for the reward";
+        s.gui().reward_okay_pressed();
+        s.t.step();
+        EXPECT_EQ(s.display_log().count("oprn_rate_check"), 1);
 
         s.t.world().send_message(s.gui().object(), "game_is_ended", true);
         s.t.step_seconds(2.0f);
         EXPECT_EQ(s.t.store().get_int("medic_pack_count"), 2 + c.medic_packs) << "granted twice";
         EXPECT_EQ(s.t.store().get_int("levels_unlocked"), c.unlocked_after);
-        EXPECT_EQ(s.display_log().count("check_rate_us"), 1);
+        EXPECT_EQ(s.display_log().count("oprn_rate_check"), 1);
     }
 }
 

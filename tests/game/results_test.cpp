@@ -56,6 +56,13 @@ struct ResultsScene {
                 *field = text.ref<Text>();
                 texts.push_back(&text);
             }
+            for (int i = 0; i < 3; ++i) {
+                panel->star_icons.push_back(w.create("star", panel_object).add<Text>().ref<Text>());
+            }
+            for (Ref<Text>* field : {&panel->score_mark, &panel->rings_mark, &panel->bullets_mark, &panel->time_mark,
+                                     &panel->your_rings_text, &panel->your_bullets_text, &panel->your_time_text}) {
+                *field = w.create("mark", panel_object).add<Text>().ref<Text>();
+            }
         });
     }
 
@@ -72,10 +79,52 @@ struct ResultsScene {
 TEST(Results, PanelShowsTheGoalsScoreAndCoins) {
     ResultsScene s;
     s.win(5, false, false, false);
+    s.t.step_seconds(level_success::entry_effect_seconds + 0.1f);
 
     std::vector<std::string> shown;
     for (const Text* text : s.texts) shown.push_back(text->text);
     EXPECT_EQ(shown, (std::vector<std::string>{"50", "4", "3", "9", "01:15", "76", "52"}));
+}
+
+int lit_stars(const ResultsScene& s) {
+    int lit = 0;
+    for (const Ref<Text>& star : s.panel->star_icons) lit += star->colour == level_success::lit_star ? 1 : 0;
+    return lit;
+}
+
+// While the panel comes in, the stars earned light one after another and the coins count up
+// to what the mission paid; the panel is complete only then.
+TEST(Results, StarsLightInTurnAndTheCoinsCountUp) {
+    ResultsScene s;
+    s.win(5, true, false, false);  // 2 stars
+    EXPECT_EQ(lit_stars(s), 0);
+    EXPECT_EQ(s.panel->coins->text, "0");
+    std::vector<int> lit;
+    std::vector<int> coins;
+    while (!level_success::is_effect_completed) {
+        s.t.step();
+        if (lit.empty() || lit.back() != lit_stars(s)) lit.push_back(lit_stars(s));
+        const int shown = std::stoi(s.panel->coins->text);
+        if (coins.empty() || coins.back() != shown) coins.push_back(shown);
+    }
+    EXPECT_EQ(lit, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(coins, (std::vector<int>{0, 19, 38, 57, 76}));
+}
+
+TEST(Results, EachGoalShowsTheLevelsValueThePlayersAndATickOrACross) {
+    ResultsScene s;
+    s.panel->show_player_values(4, 1, 80.0f);
+    s.win(5, true, false, true);
+    EXPECT_EQ(s.panel->your_rings_text->text, "4");
+    EXPECT_EQ(s.panel->your_bullets_text->text, "1");
+    EXPECT_EQ(s.panel->your_time_text->text, "01:20");
+    std::vector<std::string> marks;
+    for (const Ref<Text>* mark : {&s.panel->score_mark, &s.panel->rings_mark, &s.panel->bullets_mark, &s.panel->time_mark}) {
+        marks.push_back((*mark)->text);
+    }
+    const std::string tick = level_success::tick;
+    const std::string cross = level_success::cross;
+    EXPECT_EQ(marks, (std::vector<std::string>{tick, tick, cross, tick}));
 }
 
 TEST(Results, WinEarnsOneStarPlusOnePerGoalUpToThree) {
