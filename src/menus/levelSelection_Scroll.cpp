@@ -77,6 +77,10 @@ bool levelSelection_Scroll::has_collider(int j) const {
     return j >= 1 && static_cast<std::size_t>(j) < contacts_.size() && contacts_[static_cast<std::size_t>(j)].collider;
 }
 
+Vec2 levelSelection_Scroll::collider_size(int j) const {
+    return has_collider(j) ? contacts_[static_cast<std::size_t>(j)].box : Vec2(0.0f);
+}
+
 levelSelection_Scroll::contact* levelSelection_Scroll::contact_of(int j) {
     if (j < 1 || static_cast<std::size_t>(j) >= contacts_.size()) return nullptr;
     return &contacts_[static_cast<std::size_t>(j)];

@@ -40,6 +40,8 @@ public:
 
     // Whether open button j (from 1) has its contact box now; false for any other index.
     bool has_collider(int j) const;
+    // The size of open button j's contact box while it has one; zero otherwise.
+    Vec2 collider_size(int j) const;
     // The blend factor of one move this frame.
     static float blend_factor(float frame_time, float time_scale, float speed);
 

@@ -156,7 +156,10 @@ TEST_F(ContactScroll, HidingTheListGivesEveryButtonItsContactBack) {
     open(3);
     ASSERT_TRUE(t.step_until([&] { return !scroll().has_collider(3); }, 1000));
     t.named("root").set_active(false);
-    for (int j = 1; j <= 5; ++j) EXPECT_TRUE(scroll().has_collider(j)) << "button " << j;
+    for (int j = 1; j <= 5; ++j) {
+        EXPECT_TRUE(scroll().has_collider(j)) << "button " << j;
+        EXPECT_EQ(scroll().collider_size(j), Vec2(100.0f)) << "button " << j << " has a box of its own size";
+    }
 
     t.named("root").set_active(true);
     EXPECT_FALSE(scroll().has_collider(2));
