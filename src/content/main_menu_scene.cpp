@@ -24,6 +24,7 @@
 #include "menus/Langauge_Changer_UI_Text.h"
 #include "menus/Language_Changer_Manager.h"
 #include "menus/LevelSelectionScroll.h"
+#include "menus/levelSelection_Scroll.h"
 #include "menus/Share.h"
 #include "menus/ingame_music.h"
 #include "menus/level_selection_locking.h"
@@ -55,6 +56,12 @@ const Colour dim_colour{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int level_columns = 10;
 constexpr float level_size = 150.0f;
 constexpr float level_gap = 40.0f;
+
+// The two ways the level list can bring the newest open level into view; one drives the list.
+enum class LevelListScroller { by_positions, by_contact };
+// By positions: it follows the grid's columns and hands over to the mouse wheel, while the list
+// aimed by contact stops on the first column for every level past it.
+constexpr LevelListScroller level_list_scroller = LevelListScroller::by_positions;
 
 // The language files in language-number order, each with its name as its button shows it.
 struct LanguageChoice {
@@ -277,6 +284,18 @@ void make_level_panel(MenuParts& m, int levels_shipped) {
     scroll.panel = list.ref<ScrollView>();
     scroll.level_buttons = locks.ref<level_selection_locking>();
     list.bind_drag_begin(list.object(), "StartDrag");
+
+    Image& middle = add_widget<Image>(m.world, "level_list_middle",
+                                      {view.x + view.w / 2 - 5, view.y + view.h / 2 - 5, 10, 10}, &panel, palette::clear);
+    middle.raycast_target = false;
+    levelSelection_Scroll& by_contact = list.object().add<levelSelection_Scroll>();
+    by_contact.mid_coll = middle.object().ref();
+    by_contact.unlocked = locks.unlocked_levels;
+    by_contact.panel = list.ref<ScrollView>();
+    for (std::size_t j = 1; j < locks.unlocked_levels.size(); ++j) by_contact.bttn.push_back(locks.unlocked_levels[j]);
+    list.bind_drag_end(list.object(), "EndDrag");
+    scroll.set_enabled(level_list_scroller == LevelListScroller::by_positions);
+    by_contact.set_enabled(level_list_scroller == LevelListScroller::by_contact);
 
     add_button(m.world, "levels_back_btn", {20, -96, 200, 76}, &panel, "Back", m.controller,
                "back_of_level_selection_pressed");
