@@ -6,6 +6,7 @@
 #include "battle/guided_golden_shot_AI.h"
 #include "battle/rules_platform.h"
 #include "platform/engine/math.h"
+#include "platform/media/camera.h"
 
 namespace bc {
 
@@ -88,13 +89,17 @@ Object* MouseLook_AI::nearest_head() const {
     return best;
 }
 
-// The view camera is carried by the rig, so the rig is turned and the aim angles are set to
-// the same direction: the aim's blending then keeps the view on the target.
+// The view camera is carried by the rig, so the rig is turned for the camera to face the target
+// and the aim angles are set to the same direction: the aim's blending then keeps the view on the target. The opening swing
+// ends there too, so that the first turn does not swing the view off the target it picked.
 void MouseLook_AI::look_at(const Object& target) {
-    const Vec3 to_target = target.transform().position() - transform().position();
+    const Camera* view = Camera::main(world());
+    const Vec3 eye = view ? view->transform().position() : transform().position();
+    const Vec3 to_target = target.transform().position() - eye;
     if (glm::length(to_target) <= 0.0f) return;
     const Vec3 dir = glm::normalize(to_target);
     rotationX = rotationXtemp = glm::degrees(std::atan2(dir.x, dir.z));
+    if (!is_flag_ignore_limit) start_x_rot_value = rotationX;
     rotationY = rotationYtemp = glm::degrees(std::asin(std::clamp(dir.y, -1.0f, 1.0f)));
     transform().set_rotation(math::euler(-rotationY, rotationX, 0.0f));
 }
@@ -133,9 +138,10 @@ void MouseLook_AI::fixed_update() {
 void MouseLook_AI::opening_swing() {
     rotationXtemp = math::move_towards(rotationXtemp, start_x_rot_value, swing_speed * world().time().delta);
     smooth();
+    // Pitched the way the aim pitches, so the swing and the aim agree on where the target is.
     Transform& rig = transform();
     rig.set_rotation(
-        math::slerp(rig.rotation(), math::euler(rotationY, rotationX, 0.0f), swing_blend_rate * world().time().delta));
+        math::slerp(rig.rotation(), math::euler(-rotationY, rotationX, 0.0f), swing_blend_rate * world().time().delta));
     if (rotationXtemp != start_x_rot_value) return;
     is_flag_ignore_limit = true;
     minimumX = x_min_limit;

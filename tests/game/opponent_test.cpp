@@ -11,7 +11,11 @@
 #include "core/InGameGUI.h"
 #include "core/array_start_pos.h"
 #include "core/game_data.h"
+#include "content/game_content.h"
 #include "message_log.h"
+#include "mission_fixture.h"
+#include "platform/services/ad_mediation.h"
+#include "weapon/MouseLook.h"
 #include "platform/engine/math.h"
 #include "platform/ui/text.h"
 #include "support/test_world.h"
@@ -185,6 +189,44 @@ TEST(Opponent, ALeftBattleNeverFiresAPendingShot) {
         EXPECT_FALSE(o.fired()) << "left after " << left_after << " s";
         EXPECT_FALSE(InGameGUI::is_opponent_round);
     }
+}
+
+// The shipped mission scene in battle mode: the opponent's turns are its own, through the
+// player's rifle, and what it hits is credited to it. Off phones its aim does not drift, so
+// the shot goes where the view turned: at a board's centre.
+TEST(Opponent, PlaysItsTurnsInTheShippedBattleAndScoresForItself) {
+    struct DesktopRules {
+        DesktopRules() { rules_platform = RulesPlatform::Desktop; }
+        ~DesktopRules() { rules_platform = RulesPlatform::Android; }
+    } desktop;
+    test::TestWorld t;
+    AdMediation ads{t.store()};
+    mission_test::reset_mission_statics(1);
+    MouseLook_AI::is_over = false;
+    t.world().set_service(&ads);
+    register_game_content(t.world(), load_level_data(default_level_file()));
+    t.store().set_string("stars_value1", std::string(101, '0'));
+    game_data::Instance(t.world()).set_gameMode(1);
+    t.world().load_scene_now("1");
+    t.step(2);
+    InGameGUI* gui = t.world().find_with_tag("ingamegui")->get<InGameGUI>();
+    Object* rig = t.world().find_with_tag("Player");
+    ASSERT_TRUE(gui && rig);
+    ASSERT_EQ(InGameGUI::remain_round, 1);
+    EXPECT_TRUE(t.world().find_first<guided_golden_shot_AI>()->enabled());
+
+    // The player lets the turn run out; the opponent then aims and fires within its turn.
+    ASSERT_TRUE(t.step_until([] { return InGameGUI::remain_round == 2; }, 60 * 120));
+    MouseLook_AI* look = rig->get<MouseLook_AI>();
+    ASSERT_TRUE(t.step_until([&] { return look->enabled(); }, 60 * 10));
+    ASSERT_TRUE(t.step_until([&] { return InGameGUI::is_opponent_round; }, 60 * 120));
+    EXPECT_GT(look->time_left, 4.9f);
+    ASSERT_TRUE(t.step_until([] { return InGameGUI::remain_round == 3; }, 60 * 30));
+    EXPECT_GE(gui->aiRoundScore, 9) << "a shot at a board's centre";
+    EXPECT_EQ(gui->playerRoundScore, 0);
+    EXPECT_EQ(gui->oppnent_score_text->text, std::to_string(gui->aiRoundScore));
+    EXPECT_FALSE(look->enabled());
+    EXPECT_TRUE(rig->get<MouseLook>()->enabled()) << "the controls are the player's again";
 }
 
 }  // namespace
