@@ -28,6 +28,8 @@
 #include "core/level_success.h"
 #include "core/on_enable_anim.h"
 #include "core/time_controller.h"
+#include "battle/MouseLook_AI.h"
+#include "battle/guided_golden_shot_AI.h"
 #include "menus/AudioPause.h"
 #include "menus/GameManager1.h"
 #include "menus/ingame_music.h"
@@ -368,6 +370,33 @@ void make_clock(MissionParts& m) {
     }
 }
 
+// The simulated opponent of a battle: its turn manager, tagged "AI_Manager" and enabled by the
+// mission in battles only, and its aim beside the player's on the rig, enabled for its turns.
+void make_opponent(MissionParts& m) {
+    World& w = m.world;
+    Object& banner = make_panel(w, "battle_round_panel", {440, 330, 400, 110}, m.canvas);
+    Text& round = add_label(w, "current_round_text", {0, 0, 400, 110}, &banner, "1", 56);
+    add_label(w, "caption", {0, -50, 400, 50}, &banner, "Round", 36);
+
+    Object& manager = w.create("AI_Manager");
+    manager.set_tag("AI_Manager");
+    guided_golden_shot_AI& ai = manager.add<guided_golden_shot_AI>();
+    ai.set_enabled(false);
+    ai.time_controller = m.starter.time_controller_go;
+    ai.battle_round_panel = banner.ref();
+    ai.current_round_text = round.ref<Text>();
+    if (Image* hair = m.gui.cross_hair.get()) ai.cross_hair = hair->object().ref();
+    ai.objs_to_disable.push_back(m.gui.shoot_btn);
+    if (Object* hud = m.gui.ingame_penel.get()) {
+        if (Object* zoom = hud->transform().find("zoom_btn")) ai.objs_to_disable.push_back(zoom->ref());
+    }
+    if (Object* player = w.find_with_tag("Player")) {
+        MouseLook_AI& look = player->add<MouseLook_AI>();
+        look.set_enabled(false);
+        look.time = m.starter.time_controller_go;
+    }
+}
+
 void make_rig(MissionParts& m) {
     Object* hud = m.gui.ingame_penel.get();
     RigInterface ui{*m.play_layer.transform().find("overlays"), *hud, m.starter.start_panel.get()};
@@ -444,6 +473,7 @@ void build_mission(World& world, const LevelData& data) {
     make_result_pop_ups(parts);
     make_rig(parts);
     make_clock(parts);
+    make_opponent(parts);
     make_voice(world);
     // The read-outs and items to the left edge, the clock and pause to the top, the fire and
     // scope buttons and the wind to the right, before the tutorial pins its hints by their targets.
