@@ -19,6 +19,23 @@ void Getting_Input::on_enable() {
     for (const auto& flag : flags) options.push_back(flag ? continent_of(flag->name()) : std::string());
     list->set_options(std::move(options));
     list->option_images = flags;
+    load_stored_profile(*list);
+}
+
+// The profile stored by an earlier run is the player's until changed: the name goes to the
+// shared data and the stored continent is chosen again.
+void Getting_Input::load_stored_profile(Dropdown& list) {
+    const SettingsStore& store = world().require_service<SettingsStore>("Getting_Input needs the settings store");
+    game_data& data = game_data::Instance(world());
+    if (store.has_key("name")) data.set_mplayer_name(store.get_string("name"));
+    if (!store.has_key("continent")) return;
+    const std::string continent = store.get_string("continent");
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] && continent_of(flags[i]->name()) == continent) {
+            list.set_value_without_notify(static_cast<int>(i));
+            data.set_mplayer_continent(continent);
+        }
+    }
 }
 
 void Getting_Input::Dropdown_indexChanged(int index) {

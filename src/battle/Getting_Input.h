@@ -31,6 +31,8 @@ public:
     static std::string continent_of(const std::string& flag_name);
 
 private:
+    void load_stored_profile(Dropdown& list);
+
     bool enabled_once_ = false;
 };
 BC_MESSAGES(Getting_Input, BC_HANDLER(Getting_Input, Dropdown_indexChanged), BC_HANDLER(Getting_Input, GetInput))

@@ -40,7 +40,8 @@ void UI_Battle_MatchPlayerUI::SetMatchTime(int seconds) {
 void UI_Battle_MatchPlayerUI::SetMPlayerData(const ShootingPlayer&) {
     const game_data& data = game_data::Instance(world());
     set_text(mPlayerName, data.mPlayer_name);
-    show_picture(mPlayerIcon, data.mplayer_image);
+    // No picture of the player's own yet: the panel keeps the one it was built with.
+    if (data.mplayer_image) show_picture(mPlayerIcon, data.mplayer_image);
 }
 
 void UI_Battle_MatchPlayerUI::SetOPlayerData(const ShootingPlayer& player) {

@@ -34,6 +34,7 @@ Ref<UI_Battle_MatchPlayerUI> add_match_panel(World& world, Object& canvas, Objec
     ui.matchTimeText = add_label(world, "battle_clock", {300, 20, 200, 60}, &panel, "00:00", 40).ref<Text>();
     ui.matchingUI = add_label(world, "battle_searching", {250, 190, 300, 50}, &panel, "Searching...", 30).object().ref();
     ui.avatar = make_avatar_pictures();
+    if (Image* me = ui.mPlayerIcon.get()) me->picture = ui.avatar.front();
 
     Dropdown& continents = add_widget<Dropdown>(world, "battle_continent", {250, 310, 300, 60}, &panel);
     Getting_Input& input = continents.object().add<Getting_Input>();

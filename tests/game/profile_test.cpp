@@ -59,6 +59,23 @@ TEST(ProfileInput, TheChoiceListAndTheNameFieldStoreTheProfile) {
     EXPECT_EQ(data.mPlayer_name, "Zoë");
 }
 
+TEST(ProfileInput, TheStoredProfileIsTheOneShownAtTheNextStart) {
+    TestWorld t;
+    t.store().set_string("name", "Ann");
+    t.store().set_string("continent", "Europe");
+    t.build([&](World& w) {
+        w.create("game_data").add<game_data>();
+        Object& o = w.create("profile");
+        Getting_Input& input = o.add<Getting_Input>();
+        input.dropdown = o.add<Dropdown>().ref<Dropdown>();
+        input.flags = {flag("flag.Africa"), flag("flag.Europe")};
+    });
+    EXPECT_EQ(t.named("profile").get<Dropdown>()->value(), 1);
+    const game_data& data = game_data::Instance(t.world());
+    EXPECT_EQ(data.mPlayer_name, "Ann");
+    EXPECT_EQ(data.mplayer_continent, "Europe");
+}
+
 TEST(BattlePictures, AvatarsAndFlagsAreDistinctAndFlagsNameTheirContinents) {
     for (const auto& pictures : {make_avatar_pictures(), make_continent_flags()}) {
         ASSERT_GE(pictures.size(), 6u);
