@@ -12,6 +12,7 @@
 #include "core/game_data.h"
 #include "platform/input/device.h"
 #include "platform/services/game_data_dir.h"
+#include "platform/services/network_reachability.h"
 #include "platform/services/purchase_products.h"
 #include "platform/services/settings_store.h"
 
@@ -32,6 +33,22 @@ LocalPurchaseService::Answer purchase_answer(const Options& options) {
     return options.purchases == "approve" ? LocalPurchaseService::Answer::approve : LocalPurchaseService::Answer::decline;
 }
 
+// The platform's name as the rules read it from the device.
+std::string platform_name(const std::string& option) {
+    if (option == "ios") return "iOS";
+    if (option == "desktop") return "Linux";
+    return "Android";
+}
+
+// --network on|off fixes what the game sees; without it the device's interfaces are asked.
+void set_network(Device& device, const std::string& option) {
+    if (option.empty()) {
+        device.reachability_query = desktop_network_reachability;
+        return;
+    }
+    device.reachability = option == "on" ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+}
+
 }  // namespace
 
 GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err)
@@ -49,7 +66,10 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
     world_.set_service(&ads_);
     world_.set_service(&links_);
     world_.set_service<PurchaseService>(&purchases_);
-    world_.system<Device>().development_build = options.dev_build;
+    Device& device = world_.system<Device>();
+    device.development_build = options.dev_build;
+    device.platform = platform_name(options.platform);
+    set_network(device, options.network);
     register_game_content(world_, levels);
     if (!options_.script.empty()) script_ = ScriptPlayer::load(options_.script);
     if (options_.autoplay >= 0.0f) bot_ = std::make_unique<AutoplayBot>(options_.autoplay, options_.seed);

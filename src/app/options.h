@@ -26,6 +26,11 @@ struct Options {
     std::string report;   // where to write one JSON line per ended mission
     // How a headless run answers a purchase: "approve" or "decline".
     std::string purchases = "decline";
+    // The network the game sees: "on" or "off" fixes it; empty asks the device's interfaces.
+    std::string network;
+    // The platform the rules see: "android" (the default: the rules are written for phones),
+    // "ios" or "desktop".
+    std::string platform = "android";
     // The window: --window WxH, --fullscreen, --no-vsync, --screenshot FILE, --stats; its
     // frame limit is --frames.
     WindowOptions window;

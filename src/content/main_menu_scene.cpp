@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/battle_panels.h"
 #include "content/hud_pictures.h"
 #include "content/island_backdrop.h"
 #include "content/level_data.h"
@@ -174,6 +175,13 @@ void make_main_panel(MenuParts& m) {
     add_button(m.world, "share_btn", {-400, 368, 300, 76}, &panel, "Share", m.controller, "share_game");
     add_button(m.world, "privacy_btn", {-400, 460, 300, 76}, &panel, "Privacy", m.controller, "privacy_btn");
     m.menu.main_menu_panel = panel.ref();
+}
+
+// The battle button beside the main buttons starts the matchmaking show.
+void make_battle(MenuParts& m, Object& header) {
+    Object& main_panel = *m.menu.main_menu_panel.get();
+    Object& battle = add_battle_panels(m.world, m.canvas, main_panel, header, *m.menu.Weapon_Selection.get());
+    add_button(m.world, "battle_btn", {-400, 184, 300, 76}, &main_panel, "Battle", battle, "battle_btn_presssed");
 }
 
 // A switch: the button carries the two icons and shows the one for the stored state.
@@ -416,7 +424,7 @@ void build_main_menu(World& world, const MenuData& data) {
 
     Object& canvas = add_widget<Image>(world, "canvas", {0, 0, 1280, 800}, nullptr, palette::clear).object();
     canvas.get<Image>()->raycast_target = false;
-    add_label(world, "title", {290, 40, 700, 100}, &canvas, "Brindlecrest", 72);
+    Text& title = add_label(world, "title", {290, 40, 700, 100}, &canvas, "Brindlecrest", 72);
     add_coin_display(world, add_right_edge_layer(world));
     MenuParts parts{world, canvas, menu, controller};
     make_main_panel(parts);
@@ -424,6 +432,7 @@ void build_main_menu(World& world, const MenuData& data) {
     make_mission_panel(parts);
     make_level_panel(parts, levels_shipped);
     make_weapon_panel(parts);
+    make_battle(parts, title.object());
     make_language_panel(parts, manager);
     // A root made after the canvas, so it lies over every panel.
     Object& loading = add_loading_screen(world);

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "content/level_data.h"
 #include "core/GameManager.h"
+#include "platform/input/device.h"
 #include "platform/input/input.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
@@ -199,6 +200,48 @@ TEST(GameSession, AHeadlessRunLogsLinksInsteadOfOpeningThem) {
     EXPECT_FALSE(links->clipboard);
     EXPECT_TRUE(links->open("https://example.org/x;$(id)"));
     EXPECT_TRUE(session.world().log().contains("open link: https://example.org/x;$(id)"));
+}
+
+// The rules see the platform and network the command line gave; without --network the device's
+// interfaces are asked at each check.
+TEST(GameSession, ThePlatformAndTheNetworkAreWhatTheOptionsSay) {
+    test::TempDir dir;
+    const LevelData levels = load_level_data(default_level_file());
+    const struct {
+        std::string platform;
+        std::string network;
+        std::string device_platform;
+        bool reachable;
+    } cases[] = {
+        {"android", "on", "Android", true},
+        {"ios", "off", "iOS", false},
+        {"desktop", "on", "Linux", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform + " " + c.network);
+        Options options;
+        options.headless = true;
+        options.platform = c.platform;
+        options.network = c.network;
+        std::ostringstream err;
+        SettingsStore store(SettingsStore::file_in(dir.path()));
+        GameSession session(options, store, levels, err);
+        Device& device = session.world().system<Device>();
+        EXPECT_EQ(device.platform, c.device_platform);
+        EXPECT_EQ(device.network_reachable(), c.reachable);
+        EXPECT_FALSE(device.reachability_query);
+    }
+    Options asks;
+    asks.headless = true;
+    std::ostringstream err;
+    SettingsStore store(SettingsStore::file_in(dir.path()));
+    GameSession session(asks, store, levels, err);
+    Device& device = session.world().system<Device>();
+    EXPECT_EQ(device.platform, "Android");
+    ASSERT_TRUE(device.reachability_query);
+    device.reachability = Reachability::NotReachable;
+    device.reachability_query = [] { return Reachability::ViaCarrierNetwork; };
+    EXPECT_TRUE(device.network_reachable()) << "the device's answer goes before the stored one";
 }
 
 }  // namespace

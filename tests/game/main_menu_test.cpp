@@ -17,6 +17,7 @@
 #include "platform/input/device.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
@@ -505,6 +506,36 @@ TEST(PopupScaling, ASoundPacedPopUpFollowsItsSoundAndStillShowsWhenMuted) {
         EXPECT_GE(scaling->progress(), 1.0f);
     }
     GameManager1::isSoundMute = false;
+}
+
+// The battle button plays the matchmaking show over the menu and loads the mission scene in
+// battle mode; a continent chosen on the panel is stored, and without a network the
+// disconnection panel's home button brings the main menu back.
+TEST_F(MainMenu, TheBattleButtonFindsAnOpponentAndLoadsTheMissionInBattleMode) {
+    open_returning();
+    t.world().system<Device>().reachability = Reachability::NotReachable;
+    ASSERT_TRUE(t.press("battle_btn"));
+    t.step();
+    EXPECT_TRUE(shown("battle_disconnection_panel"));
+    ASSERT_TRUE(t.press("battle_home_btn"));
+    t.step();
+    EXPECT_FALSE(shown("battle_disconnection_panel"));
+    EXPECT_TRUE(shown("main_menu_panel"));
+
+    t.world().system<Device>().reachability = Reachability::ViaLocalAreaNetwork;
+    ASSERT_TRUE(t.press("battle_btn"));
+    t.step(3);
+    EXPECT_TRUE(shown("battle_match_panel"));
+    EXPECT_FALSE(shown("main_menu_panel"));
+    EXPECT_TRUE(shown("battle_searching"));
+    t.named("battle_continent").get<Dropdown>()->set_value(2);
+    EXPECT_FALSE(t.store().get_string("continent").empty());
+    EXPECT_EQ(t.store().get_int("current_rank"), 1);
+    ASSERT_TRUE(t.step_until([&] { return !shown("battle_searching"); }, 60 * 11));
+    EXPECT_FALSE(t.named("battle_opponent_name").get<Text>()->text.empty());
+    ASSERT_NE(t.named("battle_opponent_icon").get<Image>()->picture, nullptr);
+    ASSERT_TRUE(t.step_until([&] { return t.world().scene_name() == "1"; }, 90));
+    EXPECT_EQ(game_data::Instance(t.world()).get_gameMode(), 1);
 }
 
 }  // namespace

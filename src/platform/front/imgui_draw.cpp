@@ -393,7 +393,14 @@ void ImGuiDraw::draw_dropdown_list(ImDrawList& list, const Frame& frame, const D
             list.AddRectFilled(frame.min(item), frame.max(item), to_u32(Vec4(0.75f, 0.85f, 1.0f, 1.0f)));
         }
         const float pad = item.h * 0.25f;
-        draw_label(list, frame, options[i], item.h * dropdown_font_share, {item.x + pad, item.y, item.w - 2 * pad, item.h},
+        float text_x = item.x + pad;
+        if (i < dropdown.option_images.size() && dropdown.option_images[i]) {
+            // The option's picture in a square at its left, the text after it.
+            const Rect icon{text_x, item.y + pad * 0.5f, item.h - pad, item.h - pad};
+            draw_picture(list, dropdown.option_images[i], frame.min(icon), frame.max(icon), Vec4(1.0f));
+            text_x += icon.w + pad;
+        }
+        draw_label(list, frame, options[i], item.h * dropdown_font_share, {text_x, item.y, item.x + item.w - pad - text_x, item.h},
                    TextAnchor::MiddleLeft, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     }
 }

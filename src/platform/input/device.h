@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/math.h"
@@ -18,7 +19,10 @@ public:
 
     int screen_width = 1280;
     int screen_height = 720;
+    // The network as last set; when `reachability_query` is set, the device is asked instead at
+    // every check, so a network lost while the game runs is seen at once.
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    std::function<Reachability()> reachability_query;
     bool development_build = false;
     std::string platform = "Linux";
     std::string package_id = "com.brindlecrest.sniper";
@@ -28,7 +32,8 @@ public:
     bool quit_requested = false;
 
     Vec2 screen_size() const { return {static_cast<float>(screen_width), static_cast<float>(screen_height)}; }
-    bool network_reachable() const { return reachability != Reachability::NotReachable; }
+    Reachability current_reachability() const { return reachability_query ? reachability_query() : reachability; }
+    bool network_reachable() const { return current_reachability() != Reachability::NotReachable; }
 };
 
 }  // namespace bc

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/message_binding.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/widget.h"
 
 namespace bc {
@@ -18,6 +20,8 @@ class Dropdown : public Widget {
 
 public:
     std::function<void(int)> on_value_changed;
+    // A picture shown before each option's text, by option index; options past its end have none.
+    std::vector<std::shared_ptr<Picture>> option_images;
 
     const std::vector<std::string>& options() const { return options_; }
     // Keeps the choice within the new list without notifying.
