@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/guided_golden_shot_AI.h"
-#include "battle/rules_platform.h"
 #include "platform/engine/math.h"
+#include "platform/input/device.h"
 #include "platform/media/camera.h"
 
 namespace bc {
@@ -152,7 +152,7 @@ void MouseLook_AI::opening_swing() {
 
 void MouseLook_AI::aim() {
     // Only a phone's finger drifts the opponent's aim; elsewhere it stays where it looked.
-    if (rules_on_phone()) {
+    if (world().system<Device>().on_phone()) {
         sensitivityX = sensitivityY = finger_sensitivity;
         rotationXtemp += x * sensitivityX * sensitivity;
         rotationYtemp += y * sensitivityY * sensitivity;

@@ -7,7 +7,6 @@
 
 #include "battle/MouseLook_AI.h"
 #include "battle/guided_golden_shot_AI.h"
-#include "battle/rules_platform.h"
 #include "core/InGameGUI.h"
 #include "core/array_start_pos.h"
 #include "core/game_data.h"
@@ -17,6 +16,7 @@
 #include "platform/services/ad_mediation.h"
 #include "weapon/MouseLook.h"
 #include "platform/engine/math.h"
+#include "platform/input/device.h"
 #include "platform/ui/text.h"
 #include "support/test_world.h"
 #include "weapon/Gun.h"
@@ -39,6 +39,8 @@ public:
         guided_golden_shot_AI::is_auto_shot = false;
         Gun::Zooming = false;
         game_data::Instance(t.world()).set_gameMode(game_mode);
+        // The game plays by the phone rules unless told otherwise.
+        t.world().system<Device>().platform = "Android";
         t.build([&](World& w) {
             Object& env = w.create("env");
             env.set_tag("env");
@@ -73,7 +75,6 @@ public:
             ai->time_controller = clock.ref();
         });
     }
-    ~Opponent() { rules_platform = RulesPlatform::Android; }
 
     void start_turn(int remain_round) {
         InGameGUI::remain_round = remain_round;
@@ -134,13 +135,12 @@ TEST(Opponent, WithoutAHeadItNeverFiresButItsClockRunsOut) {
 
 TEST(Opponent, ItsAimDriftsOnPhonesOnly) {
     struct Case {
-        RulesPlatform platform;
+        const char* platform;
         bool drifts;
     };
-    for (const Case& c : {Case{RulesPlatform::Android, true}, Case{RulesPlatform::iOS, true},
-                          Case{RulesPlatform::Desktop, false}}) {
+    for (const Case& c : {Case{"Android", true}, Case{"iOS", true}, Case{"Linux", false}}) {
         Opponent o(20.0f);
-        rules_platform = c.platform;
+        o.t.world().system<Device>().platform = c.platform;
         o.start_turn(2);
         const Vec3 at_start = o.look->transform().forward();
         EXPECT_LT(math::angle(at_start, {0.0f, 0.0f, 1.0f}), 0.01f) << "the view turns to the target";
@@ -195,11 +195,8 @@ TEST(Opponent, ALeftBattleNeverFiresAPendingShot) {
 // player's rifle, and what it hits is credited to it. Off phones its aim does not drift, so
 // the shot goes where the view turned: at a board's centre.
 TEST(Opponent, PlaysItsTurnsInTheShippedBattleAndScoresForItself) {
-    struct DesktopRules {
-        DesktopRules() { rules_platform = RulesPlatform::Desktop; }
-        ~DesktopRules() { rules_platform = RulesPlatform::Android; }
-    } desktop;
     test::TestWorld t;
+    t.world().system<Device>().platform = "Linux";
     AdMediation ads{t.store()};
     mission_test::reset_mission_statics(1);
     MouseLook_AI::is_over = false;

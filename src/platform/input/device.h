@@ -34,6 +34,8 @@ public:
     Vec2 screen_size() const { return {static_cast<float>(screen_width), static_cast<float>(screen_height)}; }
     Reachability current_reachability() const { return reachability_query ? reachability_query() : reachability; }
     bool network_reachable() const { return current_reachability() != Reachability::NotReachable; }
+    // Several rules differ on phones (the opponent's aim drift among them).
+    bool on_phone() const { return platform == "Android" || platform == "iOS"; }
 };
 
 }  // namespace bc
