@@ -1,38 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "platform/engine/log.h"
 #include "platform/services/local_purchase_service.h"
+#include "scratch_dir.h"
 
 namespace bc {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh folder on the system's temporary disk: a confirmed purchase costs two durable commits.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "brindlecrest-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-    fs::path store_file() const { return SettingsStore::file_in(path_); }
-
-private:
-    fs::path path_;
-};
+using bench::ScratchDir;
 
 struct CoinsDelivery : PurchaseDelivery {
     explicit CoinsDelivery(SettingsStore& s) : store(s) {}
@@ -48,8 +25,8 @@ struct CoinsDelivery : PurchaseDelivery {
 
 // One coin pack from the request to the credit: the confirmation and the credit, each durable.
 void confirmed_coin_purchase(benchmark::State& state) {
-    const BenchDir dir;
-    SettingsStore store(dir.store_file());
+    const ScratchDir dir("purchase_bench");
+    SettingsStore store(SettingsStore::file_in(dir.path()));
     Log log;
     LocalPurchaseService service(store, log, {{"coins_pack_1", "500 coins", "$0.99", 1, false}},
                                  LocalPurchaseService::Answer::approve);

@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "content/game_content.h"
@@ -13,6 +11,7 @@
 #include "platform/services/settings_store.h"
 #include "platform/ui/ui.h"
 #include "weapon/golden_effect_controller.h"
+#include "scratch_dir.h"
 
 // A headless mission frame on an island level with 100 live soldiers, half of them walking
 // paths, all alarmed and firing, their bullets in flight, beside the frame of the same level
@@ -21,7 +20,7 @@
 namespace bc {
 namespace {
 
-namespace fs = std::filesystem;
+using bench::ScratchDir;
 
 constexpr float frame = 1.0f / 60.0f;
 constexpr int soldier_count = 100;
@@ -75,27 +74,23 @@ private:
 };
 
 void island_frame(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("soldiers_bench." + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    const ScratchDir dir("soldiers_bench");
     {
-        SettingsStore store(SettingsStore::file_in(dir));
+        SettingsStore store(SettingsStore::file_in(dir.path()));
         AdMediation ads(store);
         IslandMission mission(store, ads, static_cast<int>(state.range(0)));
         for (auto _ : state) mission.world().step(frame);
         state.counters["soldiers"] = static_cast<double>(mission.world().find_all_with_tag("enemy_soldier").size());
     }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 BENCHMARK(island_frame)->Arg(0)->Arg(soldier_count)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The same 100 soldiers holding their fire, as they do while the bullet camera runs: what the
 // bullets in flight cost is the difference from the frame above.
 void island_frame_holding_fire(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("soldiers_bench." + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    const ScratchDir dir("soldiers_bench");
     {
-        SettingsStore store(SettingsStore::file_in(dir));
+        SettingsStore store(SettingsStore::file_in(dir.path()));
         AdMediation ads(store);
         IslandMission mission(store, ads, soldier_count);
         golden_effect_controller::is_golden_bullet = true;
@@ -103,8 +98,6 @@ void island_frame_holding_fire(benchmark::State& state) {
         for (auto _ : state) mission.world().step(frame);
         golden_effect_controller::is_golden_bullet = false;
     }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 BENCHMARK(island_frame_holding_fire)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

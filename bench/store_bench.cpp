@@ -12,34 +12,14 @@
 #include <vector>
 
 #include "platform/services/settings_store.h"
+#include "scratch_dir.h"
 
 namespace bc {
 namespace {
 
+using bench::ScratchDir;
+
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder; on a real disk, fsync costs what it
-// costs a player.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "brindlecrest-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    fs::path store_file() const { return SettingsStore::file_in(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Times each run of `body` and sets the median as a counter: on a disk shared with other work a
 // few slow syncs pull the mean far from the usual case.
@@ -88,10 +68,10 @@ void fill_like_a_played_store(const fs::path& file) {
 
 // Opening runs the full integrity check, a header check and reads every row.
 void open_played_store(benchmark::State& state) {
-    const BenchDir dir;
-    fill_like_a_played_store(dir.store_file());
+    const ScratchDir dir("store_bench");
+    fill_like_a_played_store(SettingsStore::file_in(dir.path()));
     for (auto _ : state) {
-        const SettingsStore store(dir.store_file());
+        const SettingsStore store(SettingsStore::file_in(dir.path()));
         benchmark::DoNotOptimize(store.get_int("total_coins"));
     }
 }
@@ -99,9 +79,9 @@ BENCHMARK(open_played_store)->Unit(benchmark::kMicrosecond);
 
 // The end of a won mission: coins, unlocked levels, stars and a counter, in one transaction.
 void update_four_keys(benchmark::State& state) {
-    const BenchDir dir;
-    fill_like_a_played_store(dir.store_file());
-    SettingsStore store(dir.store_file());
+    const ScratchDir dir("store_bench");
+    fill_like_a_played_store(SettingsStore::file_in(dir.path()));
+    SettingsStore store(SettingsStore::file_in(dir.path()));
     int level = 1;
     std::string stars(101, '0');
     timed_with_median(state, [&] {
@@ -120,9 +100,9 @@ BENCHMARK(update_four_keys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same four changes as four writes of their own, for comparison.
 void four_single_writes(benchmark::State& state) {
-    const BenchDir dir;
-    fill_like_a_played_store(dir.store_file());
-    SettingsStore store(dir.store_file());
+    const ScratchDir dir("store_bench");
+    fill_like_a_played_store(SettingsStore::file_in(dir.path()));
+    SettingsStore store(SettingsStore::file_in(dir.path()));
     int level = 1;
     for (auto _ : state) {
         const bool saved = store.add_int("total_coins", 40) && store.set_int("levels_unlocked", ++level) &&
@@ -136,7 +116,7 @@ BENCHMARK(four_single_writes)->Unit(benchmark::kMillisecond)->UseRealTime();
 // What the disk alone costs: one page written over in place and synced, as a durable commit
 // does four times (the journal, its header, the database, the journal's header cleared).
 void sync_of_one_page(benchmark::State& state) {
-    const BenchDir dir;
+    const ScratchDir dir("store_bench");
     const fs::path file = dir.path() / "page";
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {

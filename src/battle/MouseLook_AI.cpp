@@ -7,6 +7,7 @@
 #include "platform/engine/math.h"
 #include "platform/input/device.h"
 #include "platform/media/camera.h"
+#include "weapon/look_steps.h"
 
 namespace bc {
 
@@ -74,21 +75,6 @@ void MouseLook_AI::read_level_limits(const array_start_pos& record) {
     start_x_rot_value = record.AI_rot_values_x.z;
 }
 
-Object* MouseLook_AI::nearest_head() const {
-    const Vec3 origin = transform().position();
-    const Vec3 forward = transform().forward();
-    Object* best = nullptr;
-    float best_angle = 0.0f;
-    for (Object* head : world().find_all_with_tag("head")) {
-        const float angle = math::angle(forward, head->transform().position() - origin);
-        if (!best || angle < best_angle) {
-            best = head;
-            best_angle = angle;
-        }
-    }
-    return best;
-}
-
 // The view camera is carried by the rig, so the rig is turned for the camera to face the target
 // and the aim angles are set to the same direction: the aim's blending then keeps the view on the target. The opening swing
 // ends there too, so that the first turn does not swing the view off the target it picked.
@@ -107,7 +93,7 @@ void MouseLook_AI::look_at(const Object& target) {
 void MouseLook_AI::update() {
     if (once) return;
     if (!temp) {
-        if (Object* head = nearest_head()) {
+        if (Object* head = nearest_head(world(), transform())) {
             target_obj = head->ref();
             look_at(*head);
             temp = true;

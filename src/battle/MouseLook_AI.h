@@ -65,9 +65,6 @@ private:
     void find_scene_parts();
     void begin_turn();
     void read_level_limits(const array_start_pos& record);
-    // The target centre (tagged "head") at the smallest angle from the player's forward
-    // direction; the first of equal angles wins.
-    Object* nearest_head() const;
     void look_at(const Object& target);
     void opening_swing();
     void aim();

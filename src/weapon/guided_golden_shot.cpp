@@ -4,6 +4,7 @@
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
 #include "weapon/MouseLook.h"
+#include "weapon/look_steps.h"
 
 namespace bc {
 
@@ -20,7 +21,7 @@ void guided_golden_shot::play_golden_shot() {
     show_hidden(false);
     Object* player_obj = find_player();
     if (!player_obj) world().log().write("guided_golden_shot Error : Player not found");
-    Object* target = player_obj ? nearest_head(*player_obj) : nullptr;
+    Object* target = player_obj ? nearest_head(world(), player_obj->transform()) : nullptr;
     if (!target) {
         // Nothing to aim at: the view must not stay stripped of the hidden objects.
         show_hidden(true);
@@ -28,21 +29,6 @@ void guided_golden_shot::play_golden_shot() {
     }
     is_auto_shot = true;
     start_sequence(golden_shot(target->ref()));
-}
-
-Object* guided_golden_shot::nearest_head(const Object& player_obj) const {
-    const Vec3 origin = player_obj.transform().position();
-    const Vec3 forward = player_obj.transform().forward();
-    Object* best = nullptr;
-    float best_angle = 0.0f;
-    for (Object* head : world().find_all_with_tag("head")) {
-        const float angle = math::angle(forward, head->transform().position() - origin);
-        if (!best || angle < best_angle) {
-            best = head;
-            best_angle = angle;
-        }
-    }
-    return best;
 }
 
 Task guided_golden_shot::golden_shot(ObjectRef target) {

@@ -32,8 +32,6 @@ public:
 private:
     Task golden_shot(ObjectRef target);
     Object* find_player();
-    // The object tagged "head" closest to the player's line of sight; the first wins a tie.
-    Object* nearest_head(const Object& player_obj) const;
     void show_hidden(bool visible);
     void set_controls_enabled(bool enabled);
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/math.h"
+
 namespace bc {
 
 void step_sway(World& world, Vec2 noise, float& delta_x, float& delta_y) {
@@ -17,6 +19,21 @@ float clamp_between(float value, float minimum, float maximum) {
     if (value < minimum) return minimum;
     if (value > maximum) return maximum;
     return value;
+}
+
+Object* nearest_head(const World& world, const Transform& viewer) {
+    const Vec3 origin = viewer.position();
+    const Vec3 forward = viewer.forward();
+    Object* best = nullptr;
+    float best_angle = 0.0f;
+    for (Object* head : world.find_all_with_tag("head")) {
+        const float angle = math::angle(forward, head->transform().position() - origin);
+        if (!best || angle < best_angle) {
+            best = head;
+            best_angle = angle;
+        }
+    }
+    return best;
 }
 
 }  // namespace bc

@@ -15,4 +15,8 @@ void step_sway(World& world, Vec2 noise, float& delta_x, float& delta_y);
 // scene sets the ends the wrong way round.
 float clamp_between(float value, float minimum, float maximum);
 
+// The target centre (tagged "head") at the smallest angle from the forward direction of
+// `viewer`; the first of equal angles wins. Null when there is none.
+Object* nearest_head(const World& world, const Transform& viewer);
+
 }  // namespace bc
