@@ -353,7 +353,7 @@ void make_battle_panels(MissionParts& m) {
                                                     : g.battle_draw_text) = t.object().ref();
     }
     add_button(w, "battle_play_again_btn", {60, 380, 220, 64}, &end, "Play again", g.object(), "battle_play_again");
-    add_button(w, "battle_home_btn", {320, 380, 220, 64}, &end, "Home", g.object(), "home_btn_pressed");
+    add_button(w, "battle_end_home_btn", {320, 380, 220, 64}, &end, "Home", g.object(), "home_btn_pressed");
     g.battle_end_panel = end.ref();
 
     Object& missed = make_panel(w, "turn_missed_panel", {440, 320, 400, 120}, m.canvas);

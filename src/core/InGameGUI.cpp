@@ -546,6 +546,8 @@ void InGameGUI::click() {
 }
 
 void InGameGUI::score_battle_round(int score) {
+    note_turn_scores();
+    if (remain_round >= 1) turn_scores[static_cast<std::size_t>(remain_round - 1)] = score;
     if (remain_round % 2 == 1) {
         playerRoundScore += score;
         set_text(player_score_text, std::to_string(playerRoundScore));
@@ -573,8 +575,13 @@ Task InGameGUI::hide_round_panels_later() {
     set_shown(oppnent_round_panel, false);
 }
 
+void InGameGUI::note_turn_scores() {
+    if (remain_round > static_cast<int>(turn_scores.size())) turn_scores.resize(static_cast<std::size_t>(remain_round), 0);
+}
+
 void InGameGUI::check_Battle_game_condition() {
     if (left_battle) return;
+    note_turn_scores();
     set_shown(turn_missed_panel, false);
     if (remain_round >= 2 * total_round) {
         if (GameManager* gm = manager()) gm->battle_end_called();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/array_start_pos.h"
 #include "core/clock_display.h"
@@ -71,6 +72,9 @@ public:
     int current_gun = 1;
     int temp_oppnent_gun = 1;
     float time_to_check_internet = 0.0f;
+    // What each battle turn scored, in turn order (the player's turns are the odd ones); a
+    // turn without a scored shot counts 0.
+    std::vector<int> turn_scores;
 
     Ref<Text> score_reqscore_text;
     Ref<Text> add_bullets_text;
@@ -260,6 +264,8 @@ private:
     void check_connection();
     void declare_turn_missed();
     void score_battle_round(int score);
+    // Every turn up to the current one has its place in turn_scores.
+    void note_turn_scores();
     Task hide_round_panels_later();
 
     void leave_play();

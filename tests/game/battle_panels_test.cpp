@@ -150,5 +150,16 @@ TEST_F(ShippedBattle, LeavingWhileTheOpponentAimsStopsItsTurnForGood) {
     EXPECT_EQ(t.world().scene_name(), "main_menu");
 }
 
+// The player's scope left up through a turn sways and kicks the view on the rig; off phones the
+// opponent still fires where its view was turned, at the board's centre.
+TEST_F(ShippedBattle, TheOpponentHitsTheCentreAfterAPlayerLeftTheScopeUp) {
+    ASSERT_TRUE(t.press("zoom_btn"));
+    ASSERT_TRUE(t.step_until([] { return InGameGUI::remain_round == 3; }, 60 * 60));
+    EXPECT_GE(gui->aiRoundScore, 10);
+    ASSERT_TRUE(t.press("zoom_btn"));
+    ASSERT_TRUE(t.step_until([] { return InGameGUI::remain_round == 5; }, 60 * 60));
+    EXPECT_GE(gui->aiRoundScore, 20) << "its second turn too, after its own shot's kick";
+}
+
 }  // namespace
 }  // namespace bc::mission_test
