@@ -329,7 +329,8 @@ void make_battle_panels(MissionParts& m) {
     g.round1_score_text = add_counter(w, opponent_round, "round1_score_text", {60, 35, 480, 50}, "Opponent's shot").ref<Text>();
     g.oppnent_round_panel = opponent_round.ref();
 
-    Object& profiles = make_panel(w, "profiles", {340, 140, 600, 120}, m.canvas, palette::clear, true);
+    // On the battle display, so the profiles go with it at the battle's end.
+    Object& profiles = make_panel(w, "profiles", {340, 140, 600, 120}, battle, palette::clear, true);
     profiles.get<Image>()->raycast_target = false;
     g.player_name_text = add_label(w, "player_name_text", {0, 0, 280, 40}, &profiles, "", 26).ref<Text>();
     g.oppnent_name_text = add_label(w, "oppnent_name_text", {320, 0, 280, 40}, &profiles, "", 26).ref<Text>();
