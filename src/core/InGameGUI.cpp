@@ -758,6 +758,8 @@ void InGameGUI::battle_is_ended(bool status) {
     remain_round = 0;
     game_data::Instance(world()).set_gameMode(0);
     leave_play();
+    // A leave question still open has nothing left to ask about; the end panel has its ways out.
+    set_shown(battle_leave_panel, false);
     start_sequence(show_battle_end_later());
 }
 

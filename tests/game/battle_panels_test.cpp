@@ -21,13 +21,16 @@ void play_battle(MissionScene& s, const std::vector<int>& player_shots, const st
     s.build();
     s.turn_manager().opponent_shots = opponent_shots;
     s.t.step();
-    for (int shot : player_shots) {
+    for (std::size_t turn = 0; turn < player_shots.size(); ++turn) {
         ASSERT_EQ(InGameGUI::remain_round % 2, 1);
-        s.gui().add_score(shot);
+        s.gui().add_score(player_shots[turn]);
+        // A leave question opened in the last turn goes with the battle's end.
+        if (turn + 1 == player_shots.size()) s.gui().battle_Leave_btn_pressed();
         const int round = InGameGUI::remain_round;
         ASSERT_TRUE(s.t.step_until([&] { return InGameGUI::remain_round == round + 2 || s.gui().is_game_ended; }, 600));
     }
     ASSERT_TRUE(s.t.step_until([&] { return s.shown("battle_end_panel"); }, 600));
+    EXPECT_FALSE(s.shown("battle_leave_panel"));
 }
 
 TEST(BattlePanels, TheEndShowsWhoWonOnThePopUpAndThenOnTheEndPanel) {
