@@ -1,5 +1,9 @@
 #include "ads/store_link.h"
 
+#include "menus/links.h"
+#include "platform/engine/world.h"
+#include "platform/input/device.h"
+
 namespace bc {
 
 std::string store_link_package_id(std::string_view link) {
@@ -16,6 +20,14 @@ std::string store_link_package_id(std::string_view link) {
 
 bool promotes_another_game(std::string_view link, std::string_view own_package_id) {
     return store_link_package_id(link) != own_package_id;
+}
+
+bool open_promoted_game(World& world, const std::string& link) {
+    if (!promotes_another_game(link, world.system<Device>().package_id)) {
+        world.log().write("cross-promotion: not opening the game's own store page " + link);
+        return false;
+    }
+    return links::open(world, link);
 }
 
 }  // namespace bc

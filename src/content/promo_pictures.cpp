@@ -39,12 +39,17 @@ void put(Picture::Pixels& rgba, std::size_t i, Vec3 colour, float alpha = 1.0f) 
 }
 
 // The colour of a ring board at distance `d` from its centre, in units of its radius: red
-// centre, then white and red rings; nothing (alpha 0) beyond it.
+// centre, then white and red rings, each edge smoothed over `pixel`; nothing (alpha 0) beyond it.
 Vec4 board_colour(float d, float pixel) {
-    const float cover = pixel_coverage((d - 1.0f) / pixel);
-    const int ring = static_cast<int>(d * 5.0f);
-    const Vec3 colour = ring % 2 == 0 ? Vec3(0.85f, 0.12f, 0.10f) : Vec3(0.97f, 0.97f, 0.95f);
-    return {colour, cover};
+    const Vec3 red{0.85f, 0.12f, 0.10f};
+    const Vec3 white{0.97f, 0.97f, 0.95f};
+    const float rings = d * 5.0f;
+    const int ring = static_cast<int>(rings);
+    // How far into the next ring this pixel reaches, for a smooth edge between the two.
+    const float next = pixel_coverage((static_cast<float>(ring + 1) - rings) / (pixel * 5.0f));
+    const Vec3 own = ring % 2 == 0 ? red : white;
+    const Vec3 beyond = ring % 2 == 0 ? white : red;
+    return {glm::mix(own, beyond, next), pixel_coverage((d - 1.0f) / pixel)};
 }
 
 // A sky fading from `sky_top` to `sky_low`, hills rising in waves of the game's own rhythm,
@@ -110,6 +115,21 @@ std::vector<std::shared_ptr<Picture>> make_promo_interstitial_pictures(int count
             "promo_interstitial_" + std::to_string(game)));
     }
     return pictures;
+}
+
+std::shared_ptr<Picture> make_disc_picture(int size) {
+    return Picture::painted_on_first_use(size, size, [size] {
+        Picture::Pixels rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+        const float half = static_cast<float>(size) * 0.5f;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half));
+                put(rgba, (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4,
+                    Vec3(1.0f), pixel_coverage(d - half + 1.0f));
+            }
+        }
+        return rgba;
+    }, "disc");
 }
 
 std::vector<std::shared_ptr<Picture>> make_promo_icon_pictures(int count, int size) {

@@ -12,9 +12,13 @@ namespace bc {
 // presets has a colour of its own and a scene of its own: a sky, hills and a ring target.
 
 // The full-screen interstitial pictures, `count` of them, each distinct.
-std::vector<std::shared_ptr<Picture>> make_promo_interstitial_pictures(int count, int width = 640, int height = 400);
+// Twice as wide as high, as the interstitial shows them.
+std::vector<std::shared_ptr<Picture>> make_promo_interstitial_pictures(int count, int width = 1200, int height = 600);
 
 // The square icons of the banner and the icon placements, `count` of them, each distinct.
 std::vector<std::shared_ptr<Picture>> make_promo_icon_pictures(int count, int size = 96);
+
+// A white disc for its image's colour to tint: the countdown's ring and face.
+std::shared_ptr<Picture> make_disc_picture(int size = 96);
 
 }  // namespace bc

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ads/store_link.h"
@@ -45,39 +44,39 @@ TEST(CrossPromotionFile, TheShippedFileHasAnHttpsPrivacyPageAndFivePresetGames) 
     }
 }
 
+// The message a cross-promotion file of this text is refused with; empty when it is taken.
+std::string refusal(const test::TempDir& dir, const std::string& text) {
+    const std::filesystem::path file = dir.path() / "cross_promotion.json";
+    std::ofstream(file) << text;
+    try {
+        load_cross_promotion(file);
+        return {};
+    } catch (const CrossPromotionError& e) {
+        return e.what();
+    }
+}
+
 TEST(CrossPromotionFile, ABadFileIsRefusedNamingTheField) {
     test::TempDir dir;
-    std::ifstream shipped_file(default_cross_promotion_file());
-    const std::string good{std::istreambuf_iterator<char>(shipped_file), std::istreambuf_iterator<char>()};
+    const std::string games = R"("preset_games": [{"name": "A", "link": "https://x.example/a?id=com.a"}])";
     const struct {
-        const char* what;
-        std::string from, to;
+        std::string text;
         const char* error;
     } cases[] = {
-        {"not JSON", "{", "[", "cross_promotion.json: not valid JSON"},
-        {"plain http", "https://brindlecrest.example.org/ad-privacy", "http://brindlecrest.example.org/ad-privacy",
-         "\"privacy_page\" must be an https address"},
-        {"unknown", "\"privacy_page\"", "\"privacy\"", "unknown field \"privacy\""},
-        {"game link", "https://play.google.com/store/apps/details?id=com.brindlecrest.nightrange",
-         "javascript:alert(1)", "\"link\" in preset game 3 must be an https address"},
-        {"game name", "\"name\": \"Frost Line\"", "\"name\": 4", "\"name\" must be text in preset game 4"},
-        {"games", "\"preset_games\": [", "\"preset_games\": {\"a\": [", "\"preset_games\" must be a list"},
+        {"[", "cross_promotion.json: not valid JSON"},
+        {"[]", "the file must hold one object"},
+        {R"({"privacy_page": "http://x.example/p", )" + games + "}", "\"privacy_page\" must be an https address"},
+        {R"({"privacy_page": "https://", )" + games + "}", "\"privacy_page\" must be an https address"},
+        {R"({"privacy": "https://x.example/p", )" + games + "}", "unknown field \"privacy\""},
+        {R"({"privacy_page": "https://x.example/p"})", "\"preset_games\" is missing"},
+        {R"({"privacy_page": "https://x.example/p", "preset_games": {}})", "\"preset_games\" must be a list"},
+        {R"j({"privacy_page": "https://x.example/p", "preset_games": [{"name": "A", "link": "javascript:alert(1)"}]})j",
+         "\"link\" in preset game 1 must be an https address"},
+        {R"({"privacy_page": "https://x.example/p", "preset_games": [{"name": 4, "link": "https://x.example/a"}]})",
+         "\"name\" must be text in preset game 1"},
     };
-    for (const auto& c : cases) {
-        std::string text = good;
-        const std::size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.what;
-        text.replace(at, c.from.size(), c.to);
-        if (std::string(c.what) == "games") text.replace(text.rfind(']'), 1, "]}");
-        const std::filesystem::path file = dir.path() / "cross_promotion.json";
-        std::ofstream(file) << text;
-        try {
-            load_cross_promotion(file);
-            ADD_FAILURE() << c.what << " was accepted";
-        } catch (const CrossPromotionError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
-        }
-    }
+    for (const auto& c : cases) EXPECT_NE(refusal(dir, c.text).find(c.error), std::string::npos) << c.text;
+    EXPECT_EQ(refusal(dir, R"({"privacy_page": "https://x.example/p", )" + games + "}"), "");
     EXPECT_THROW(load_cross_promotion(dir.path() / "none.json"), CrossPromotionError);
 }
 
