@@ -6,6 +6,7 @@
 #include "content/battle_pictures.h"
 #include "content/widget_builders.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/input_field.h"
 
 namespace bc {
 
@@ -25,6 +26,18 @@ void add_profile(World& world, Object& panel, const char* side, float x, Ref<Ima
     name = add_label(world, std::string(side) + "_name", {x - 40, 230, 240, 50}, &panel, "", 34).ref<Text>();
 }
 
+// The player's name as typed: stored through the profile input, then shown under the player's
+// picture on the panel.
+InputField& add_name_field(World& world, Object& panel, Object& profile, UI_Battle_MatchPlayerUI& match_ui) {
+    InputField& field = add_widget<InputField>(world, "battle_name_field", {110, 310, 280, 60}, &panel);
+    field.placeholder = "Your name";
+    field.bind(profile, "GetInput");
+    field.on_end_edit = [shown = match_ui.ref<UI_Battle_MatchPlayerUI>()](const std::string&) {
+        if (UI_Battle_MatchPlayerUI* ui = shown.get()) ui->SetMPlayerData(ShootingPlayer{});
+    };
+    return field;
+}
+
 Ref<UI_Battle_MatchPlayerUI> add_match_panel(World& world, Object& canvas, Object& controller) {
     Object& panel = hidden_panel(world, "battle_match_panel", {240, 150, 800, 520}, canvas);
     UI_Battle_MatchPlayerUI& ui = panel.add<UI_Battle_MatchPlayerUI>();
@@ -36,11 +49,13 @@ Ref<UI_Battle_MatchPlayerUI> add_match_panel(World& world, Object& canvas, Objec
     ui.avatar = make_avatar_pictures();
     if (Image* me = ui.mPlayerIcon.get()) me->picture = ui.avatar.front();
 
-    Dropdown& continents = add_widget<Dropdown>(world, "battle_continent", {250, 310, 300, 60}, &panel);
+    // The profile row: the name field beside the continent list.
+    Dropdown& continents = add_widget<Dropdown>(world, "battle_continent", {410, 310, 280, 60}, &panel);
     Getting_Input& input = continents.object().add<Getting_Input>();
     input.dropdown = continents.ref<Dropdown>();
     input.flags = make_continent_flags();
     continents.bind(continents.object(), "Dropdown_indexChanged");
+    input.name_field = add_name_field(world, panel, continents.object(), ui).ref<InputField>();
 
     add_button(world, "battle_cancel_btn", {300, 420, 200, 76}, &panel, "Cancel", controller, "cancelConnectButton_OnClick",
                panel.ref());

@@ -16,7 +16,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/gui.h"
+#include "platform/services/right_to_left.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -196,6 +198,8 @@ void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWi
         draw_slider(list, frame, *slider, placed.rect);
     } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&w)) {
         draw_dropdown(list, frame, *dropdown, placed.rect);
+    } else if (const auto* field = dynamic_cast<const InputField*>(&w)) {
+        draw_input_field(list, frame, *field, placed.rect);
     } else if (dynamic_cast<const ScrollView*>(&w)) {
         draw_panel(list, frame, w.colour, placed.rect, placed.clip.has_value());
     }
@@ -403,6 +407,40 @@ void ImGuiDraw::draw_dropdown_list(ImDrawList& list, const Frame& frame, const D
         draw_label(list, frame, options[i], item.h * dropdown_font_share, {text_x, item.y, item.x + item.w - pad - text_x, item.h},
                    TextAnchor::MiddleLeft, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     }
+}
+
+void ImGuiDraw::draw_input_field(ImDrawList& list, const Frame& frame, const InputField& field, const Rect& rect) {
+    const ImVec2 min = frame.min(rect);
+    const ImVec2 max = frame.max(rect);
+    const float alpha = field.colour.a;
+    const float rounding = 3.0f * frame.scale;
+    list.AddRectFilled(min, max, to_u32(field.colour), rounding);
+    // While editing, a blue frame shows where the keys go.
+    const bool editing = field.is_editing();
+    const Vec4 border = editing ? Vec4(0.16f, 0.45f, 0.9f, alpha) : Vec4(0.0f, 0.0f, 0.0f, 0.35f * alpha);
+    list.AddRect(min, max, to_u32(border), rounding, 0, std::max(1.0f, frame.scale) * (editing ? 2.5f : 1.0f));
+
+    const bool empty = field.text().empty();
+    const std::string shown = empty ? field.placeholder : shape_right_to_left(field.text());
+    const float pixels = static_cast<float>(field.font_size) * frame.scale;
+    fonts_.note(shown);
+    ImFont& font = *fonts_.pick(pixels);
+    const float pad = 0.25f * (max.y - min.y);
+    const float width = font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size()).x;
+    // Text wider than the box shows its end, where the caret is.
+    const float left = width > max.x - min.x - 2.0f * pad ? max.x - pad - width : min.x + pad;
+    const float top = 0.5f * (min.y + max.y - pixels);
+    const Vec4 ink = empty ? field.placeholder_colour : field.text_colour;
+    list.PushClipRect(min, max, true);
+    list.PushTextureID(font.ContainerAtlas->TexID);
+    list.AddText(&font, pixels, {left, top}, to_u32(Vec4(Vec3(ink), ink.a * alpha)), shown.data(), shown.data() + shown.size());
+    list.PopTextureID();
+    if (field.caret_shown()) {
+        const float x = empty ? left : left + width + frame.scale;
+        list.AddRectFilled({x, top}, {x + std::max(1.0f, 2.0f * frame.scale), top + pixels},
+                           to_u32(Vec4(Vec3(field.text_colour), alpha)));
+    }
+    list.PopClipRect();
 }
 
 void ImGuiDraw::draw_picture(ImDrawList& list, const std::shared_ptr<Picture>& picture, ImVec2 min, ImVec2 max,

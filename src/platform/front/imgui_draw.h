@@ -19,6 +19,7 @@ namespace bc {
 class Button;
 class Dropdown;
 class Image;
+class InputField;
 class Slider;
 class Widget;
 class Ui;
@@ -80,6 +81,8 @@ private:
     void draw_slider(ImDrawList& list, const Frame& frame, const Slider& slider, const Rect& rect);
     void draw_dropdown(ImDrawList& list, const Frame& frame, const Dropdown& dropdown, const Rect& rect);
     void draw_dropdown_list(ImDrawList& list, const Frame& frame, const Dropdown& dropdown);
+    // The box, the text (its end when it runs past the box) or the placeholder, and the caret.
+    void draw_input_field(ImDrawList& list, const Frame& frame, const InputField& field, const Rect& rect);
     void draw_gui_item(ImDrawList& list, const Frame& frame, const GuiItem& item);
     void draw_label(ImDrawList& list, const Frame& frame, std::string_view text, float design_size, const Rect& rect,
                     TextAnchor anchor, const Vec4& colour);
