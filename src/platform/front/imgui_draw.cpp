@@ -374,7 +374,11 @@ void ImGuiDraw::draw_dropdown(ImDrawList& list, const Frame& frame, const Dropdo
     list.AddRectFilled(min, max, to_u32(dropdown.colour), 3.0f * frame.scale);
     list.AddRect(min, max, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.35f * dropdown.colour.a)), 3.0f * frame.scale);
     const float pad = rect.h * 0.25f;
-    const Rect caption{rect.x + pad, rect.y, std::max(0.0f, rect.w - rect.h - pad), rect.h};
+    Rect caption{rect.x + pad, rect.y, std::max(0.0f, rect.w - rect.h - pad), rect.h};
+    // The chosen option's picture comes before its text, as in the open list.
+    const float shift = draw_option_picture(list, frame, dropdown, dropdown.value(), rect, caption.x, dropdown.colour.a);
+    caption.x += shift;
+    caption.w = std::max(0.0f, caption.w - shift);
     draw_label(list, frame, dropdown.caption(), rect.h * dropdown_font_share, caption, TextAnchor::MiddleLeft,
                Vec4(0.1f, 0.1f, 0.1f, dropdown.colour.a));
     // The arrow points down while closed, up while open.
@@ -398,15 +402,24 @@ void ImGuiDraw::draw_dropdown_list(ImDrawList& list, const Frame& frame, const D
         }
         const float pad = item.h * 0.25f;
         float text_x = item.x + pad;
-        if (i < dropdown.option_images.size() && dropdown.option_images[i]) {
-            // The option's picture in a square at its left, the text after it.
-            const Rect icon{text_x, item.y + pad * 0.5f, item.h - pad, item.h - pad};
-            draw_picture(list, dropdown.option_images[i], frame.min(icon), frame.max(icon), Vec4(1.0f));
-            text_x += icon.w + pad;
-        }
+        text_x += draw_option_picture(list, frame, dropdown, static_cast<int>(i), item, text_x, 1.0f);
         draw_label(list, frame, options[i], item.h * dropdown_font_share, {text_x, item.y, item.x + item.w - pad - text_x, item.h},
                    TextAnchor::MiddleLeft, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     }
+}
+
+float ImGuiDraw::draw_option_picture(ImDrawList& list, const Frame& frame, const Dropdown& dropdown, int index,
+                                     const Rect& row, float x, float alpha) {
+    const auto i = static_cast<std::size_t>(index);
+    if (index < 0 || i >= dropdown.option_images.size() || !dropdown.option_images[i]) return 0.0f;
+    const Picture& picture = *dropdown.option_images[i];
+    const float pad = row.h * 0.25f;
+    // As high as the row allows, in the picture's own shape (a flag is wider than high).
+    const float side = row.h - pad;
+    const float width = side * static_cast<float>(picture.width()) / static_cast<float>(std::max(1, picture.height()));
+    const Rect icon{x, row.y + pad * 0.5f, width, side};
+    draw_picture(list, dropdown.option_images[i], frame.min(icon), frame.max(icon), Vec4(Vec3(1.0f), alpha));
+    return icon.w + pad;
 }
 
 void ImGuiDraw::draw_input_field(ImDrawList& list, const Frame& frame, const InputField& field, const Rect& rect) {
