@@ -109,11 +109,17 @@ bool font_holds_shown_labels(World& world) {
     return true;
 }
 
-int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+// A run of the window that steps a fixed time each frame, so the same frames come on any machine.
+Options fixed_step_options(long frames) {
     Options options;
     options.seed = 1;
     options.window.fixed_step = 1.0f / 30.0f;
-    options.window.frames = 600;
+    options.window.frames = frames;
+    return options;
+}
+
+int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+    Options options = fixed_step_options(600);
     SettingsStore store(SettingsStore::file_in(data_dir));
     store.set_int("language_selected", 5);
     GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
@@ -333,13 +339,10 @@ private:
 };
 
 int battle_screens(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
-    Options options;
-    options.seed = 1;
+    Options options = fixed_step_options(3000);
     options.network = "on";
     // Off phones the opponent does not drift, so its scope shows the board it turned to.
     options.platform = "desktop";
-    options.window.fixed_step = 1.0f / 30.0f;
-    options.window.frames = 3000;
     SettingsStore store(SettingsStore::file_in(data_dir));
     store.set_int("language_selected", 1);
     GameSession session(options, store, load_level_data(default_level_file()), std::cerr);

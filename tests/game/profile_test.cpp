@@ -7,14 +7,8 @@
 
 #include "battle/Getting_Input.h"
 #include "content/battle_pictures.h"
-#include "content/level_data.h"
-#include "content/main_menu_scene.h"
-#include "core/GameManager.h"
 #include "core/game_data.h"
-#include "core/loading_text.h"
-#include "core/preloadingscene.h"
-#include "menus/GameManager1.h"
-#include "menus/main_menu_1.h"
+#include "menu_fixture.h"
 #include "menus/menu_keys.h"
 #include "platform/input/device.h"
 #include "platform/ui/dropdown.h"
@@ -109,24 +103,12 @@ TEST(BattlePictures, AvatarsAndFlagsAreDistinctAndFlagsNameTheirContinents) {
 class NameField : public ::testing::Test {
 protected:
     void SetUp() override {
-        main_menu_1::mission_no = 0;
-        GameManager::level_no = 0;
-        GameManager1::isMusicMute = GameManager1::isSoundMute = GameManager1::make_weapon_selection = false;
-        preloadingscene::ignore_country = false;
-        loading_text::started = 0;
-        t.world().scenes().add("1", 1, [](World& w) { w.create("mission"); });
+        menu_test::reset_menu_statics(t);
         t.store().set_int("language_selected", 1);
     }
 
-    void open_menu() {
-        LevelData levels;
-        levels.levels.resize(90);
-        register_main_menu_scene(t.world(), levels);
-        t.world().load_scene_now("main_menu");
-        t.step();
-    }
     void open_battle_panel() {
-        open_menu();
+        menu_test::open_menu_scene(t);
         ASSERT_TRUE(t.press("battle_btn"));
         t.step(3);
         ASSERT_TRUE(shown("battle_match_panel"));
@@ -143,12 +125,6 @@ protected:
     }
     void type(std::string_view text) {
         t.input().type_text(text);
-        t.step();
-    }
-    void key(const char* name) {
-        t.input().key_down(name);
-        t.step();
-        t.input().key_up(name);
         t.step();
     }
     std::string stored_name() { return t.store().get_string("name"); }
@@ -209,12 +185,12 @@ TEST_F(NameField, TheFieldWorksWhileTheMenuIsUsed) {
     EXPECT_EQ(field().placeholder, "Your name");
     tap("battle_name_field");
     const menu_keys& keys = *t.named("main_menu").get<menu_keys>();
-    for (const char* k : {"Tab", "Return"}) key(k);
+    for (const char* k : {"Tab", "Return"}) t.press_key(k);
     EXPECT_EQ(keys.focused(), nullptr);
     EXPECT_TRUE(field().is_editing());
     // Escape leaves the editing only, not the panel.
     type("x");
-    key("Escape");
+    t.press_key("Escape");
     EXPECT_FALSE(field().is_editing());
     EXPECT_EQ(field().text(), "");
     EXPECT_TRUE(shown("battle_match_panel"));
