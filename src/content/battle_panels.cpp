@@ -1,5 +1,8 @@
 #include "content/battle_panels.h"
 
+#include <string>
+#include <utility>
+
 #include "battle/Battle_UI.h"
 #include "battle/Getting_Input.h"
 #include "battle/UI_Battle_MatchPlayerUI.h"
@@ -19,11 +22,12 @@ Object& hidden_panel(World& world, const char* name, Rect rect, Object& parent) 
 }
 
 // A picture and a name under it, one per side of the panel.
-void add_profile(World& world, Object& panel, const char* side, float x, Ref<Image>& icon, Ref<Text>& name) {
+void add_profile(World& world, Object& panel, const char* side, float x, Ref<Image>& icon, Ref<Text>& name,
+                 std::string shown_name = {}) {
     Image& picture = add_widget<Image>(world, std::string(side) + "_icon", {x, 60, 160, 160}, &panel);
     picture.raycast_target = false;
     icon = picture.ref<Image>();
-    name = add_label(world, std::string(side) + "_name", {x - 40, 230, 240, 50}, &panel, "", 34).ref<Text>();
+    name = add_label(world, std::string(side) + "_name", {x - 40, 230, 240, 50}, &panel, std::move(shown_name), 34).ref<Text>();
 }
 
 // The player's name as typed: stored through the profile input, then shown under the player's
@@ -41,7 +45,8 @@ InputField& add_name_field(World& world, Object& panel, Object& profile, UI_Batt
 Ref<UI_Battle_MatchPlayerUI> add_match_panel(World& world, Object& canvas, Object& controller) {
     Object& panel = hidden_panel(world, "battle_match_panel", {240, 150, 800, 520}, canvas);
     UI_Battle_MatchPlayerUI& ui = panel.add<UI_Battle_MatchPlayerUI>();
-    add_profile(world, panel, "battle_me", 100, ui.mPlayerIcon, ui.mPlayerName);
+    // A player who has not typed a name yet is "You".
+    add_profile(world, panel, "battle_me", 100, ui.mPlayerIcon, ui.mPlayerName, "You");
     add_profile(world, panel, "battle_opponent", 540, ui.oPlayerIcon, ui.oPlayerName);
     add_label(world, "battle_vs", {340, 100, 120, 80}, &panel, "VS", 56);
     ui.matchTimeText = add_label(world, "battle_clock", {300, 20, 200, 60}, &panel, "00:00", 40).ref<Text>();

@@ -183,6 +183,7 @@ TEST_F(NameField, TheFieldWorksWhileTheMenuIsUsed) {
     open_battle_panel();
     EXPECT_EQ(field().text(), "");
     EXPECT_EQ(field().placeholder, "Your name");
+    EXPECT_EQ(t.named("battle_me_name").get<Text>()->text, "You");
     tap("battle_name_field");
     const menu_keys& keys = *t.named("main_menu").get<menu_keys>();
     for (const char* k : {"Tab", "Return"}) t.press_key(k);
