@@ -21,13 +21,14 @@ Object& hidden_panel(World& world, const char* name, Rect rect, Object& parent) 
     return panel.object();
 }
 
-// A picture and a name under it, one per side of the panel.
+// A picture and a name under it, one per side of the panel; the name has room for the 16
+// characters the name field takes.
 void add_profile(World& world, Object& panel, const char* side, float x, Ref<Image>& icon, Ref<Text>& name,
                  std::string shown_name = {}) {
     Image& picture = add_widget<Image>(world, std::string(side) + "_icon", {x, 60, 160, 160}, &panel);
     picture.raycast_target = false;
     icon = picture.ref<Image>();
-    name = add_label(world, std::string(side) + "_name", {x - 40, 230, 240, 50}, &panel, std::move(shown_name), 34).ref<Text>();
+    name = add_label(world, std::string(side) + "_name", {x - 80, 230, 320, 50}, &panel, std::move(shown_name), 34).ref<Text>();
 }
 
 // The player's name as typed: stored through the profile input, then shown under the player's

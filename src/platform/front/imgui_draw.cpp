@@ -440,8 +440,9 @@ void ImGuiDraw::draw_input_field(ImDrawList& list, const Frame& frame, const Inp
     ImFont& font = *fonts_.pick(pixels);
     const float pad = 0.25f * (max.y - min.y);
     const float width = font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size()).x;
-    // Text wider than the box shows its end, where the caret is.
-    const float left = width > max.x - min.x - 2.0f * pad ? max.x - pad - width : min.x + pad;
+    // Text wider than the box shows its end while edited, where the caret is, and else its start.
+    const bool overflows = width > max.x - min.x - 2.0f * pad;
+    const float left = editing && overflows ? max.x - pad - width : min.x + pad;
     const float top = 0.5f * (min.y + max.y - pixels);
     const Vec4 ink = empty ? field.placeholder_colour : field.text_colour;
     list.PushClipRect(min, max, true);
