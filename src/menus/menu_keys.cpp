@@ -57,6 +57,11 @@ void menu_keys::update() {
         return;
     }
     const Input& input = world().system<Input>();
+    // While a text field is edited, the keys type.
+    if (input.keyboard_taken()) {
+        show_frame();
+        return;
+    }
     if (input.key_pressed("Escape")) {
         if (Object* target = back_target.get()) world().send_message(*target, "escape_pressed"_msg, {}, false);
     }
