@@ -111,12 +111,11 @@ void AdMediation::unsubscribe_custom_interstitial(int id) {
 }
 
 bool AdMediation::rewarded_video_ready() const {
-    return can_show_ads() && world_ && screen_.kind == FullScreen::none &&
-           pick({}, &NetworkState::video) != loaded_.size();
+    return can_show_ads() && world_ && pick({}, &NetworkState::video) != loaded_.size();
 }
 
 void AdMediation::show_rewarded_video(RewardedCallback done) {
-    if (!rewarded_video_ready()) {
+    if (!rewarded_video_ready() || screen_.kind != FullScreen::none) {
         if (done) done(false, std::string());
         return;
     }

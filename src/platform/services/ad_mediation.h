@@ -63,8 +63,8 @@ public:
 
     bool rewarded_video_ready() const;
     // Plays a rewarded video; `done` is called exactly once: completed only when the video was
-    // watched to its end, not when skipped. With no video to play it is called at once, not
-    // completed, with no network.
+    // watched to its end, not when skipped. With no video to play, or another full-screen ad
+    // up, it is called at once, not completed, with no network.
     void show_rewarded_video(RewardedCallback done);
 
     // A network banner along the bottom, the full width of the screen, when network banners are
