@@ -319,6 +319,45 @@ TEST(RewardedCoins, ASceneChangeDuringTheVideoPaysNothingAndBreaksNothing) {
     EXPECT_EQ(s.t.store().get_int("total_coins"), 100);
 }
 
+// The shipped mission with an ad always ready: Escape pauses it and the pause brings an
+// interstitial, which then takes the key until it is closed; the mission stays paused under it.
+class PausedUnderAnAd : public mission_test::ShippedLevelOne {
+protected:
+    PausedUnderAnAd() : full_ads(t.store(), networks(1.0f)) {}
+    void prepare() override {
+        t.world().set_service(&full_ads);
+        full_ads.initialize(t.world());
+    }
+    void escape() {
+        t.input().key_down("Escape");
+        t.step();
+        t.input().key_up("Escape");
+        t.step();
+    }
+    int mode() { return t.world().find_with_tag("ingamegui")->get<InGameGUI>()->Mode; }
+
+    AdMediation full_ads;
+};
+
+TEST_F(PausedUnderAnAd, TheAdTakesTheBackKeyAndTheMissionStaysPaused) {
+    ASSERT_TRUE(t.press("tap_to_start"));
+    t.step();
+    ASSERT_EQ(mode(), 0);
+    escape();
+    EXPECT_EQ(mode(), 1);
+    EXPECT_EQ(full_ads.full_screen(), AdMediation::FullScreen::interstitial);
+    EXPECT_TRUE(full_ads.banner_on_screen());
+    escape();
+    EXPECT_EQ(mode(), 1) << "the key went to the ad, not to resume a mission no one can see";
+    t.step_seconds(full_ads.settings().interstitial_close_seconds);
+    escape();
+    EXPECT_EQ(full_ads.full_screen(), AdMediation::FullScreen::none);
+    EXPECT_EQ(mode(), 1);
+    escape();
+    EXPECT_EQ(mode(), 0);
+    EXPECT_FALSE(full_ads.banner_on_screen()) << "resuming hides the banner";
+}
+
 // The menu's moments: the settings button and both exits ask for the date-checked interstitial.
 class MenuAds : public AdPolicy {
 protected:

@@ -228,6 +228,29 @@ TEST(AdMediation, ARewardedVideoRunsOnOverASceneChangeAndCallsBackOnce) {
     EXPECT_TRUE(completed);
 }
 
+TEST(AdMediation, TheBackKeyClosesAClosableInterstitialAndSkipsAVideo) {
+    Package p(networks({{"admob", 1.0f}}));
+    const auto escape = [&] {
+        p.t.input().key_down("Escape");
+        p.t.step();
+        p.t.input().key_up("Escape");
+        p.t.step();
+    };
+    p.ads.show_interstitial();
+    escape();
+    EXPECT_EQ(p.ads.full_screen(), AdMediation::FullScreen::interstitial) << "not during the countdown";
+    EXPECT_TRUE(AdMediation::full_screen_up(p.t.world()));
+    p.t.step_seconds(3.0f);
+    escape();
+    EXPECT_EQ(p.ads.full_screen(), AdMediation::FullScreen::none);
+    EXPECT_FALSE(AdMediation::full_screen_up(p.t.world()));
+
+    std::vector<bool> calls;
+    p.ads.show_rewarded_video([&](bool completed, const std::string&) { calls.push_back(completed); });
+    escape();
+    EXPECT_EQ(calls, std::vector<bool>{false});
+}
+
 TEST(AdMediation, BannersShowOnlyWhenTheConfigurationAllowsThem) {
     for (const bool allowed : {true, false}) {
         Package p(networks({{"facebook", 1.0f}}, allowed));

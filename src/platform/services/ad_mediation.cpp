@@ -15,6 +15,11 @@ AdMediation::~AdMediation() {
     if (AdScreen* screen = overlay_.get()) screen->retire();
 }
 
+bool AdMediation::full_screen_up(const World& world) {
+    const AdMediation* ads = world.service<AdMediation>();
+    return ads && ads->full_screen() != FullScreen::none;
+}
+
 bool AdMediation::can_show_ads() const { return store_.get_int("RemoveAds") == 0; }
 
 bool AdMediation::remove_ads(const std::function<void(SettingsStore::Editor&)>& also) {

@@ -78,6 +78,9 @@ public:
     // What the overlay shows, for the screens to draw and tests to read.
     enum class FullScreen { none, interstitial, rewarded_video };
     FullScreen full_screen() const { return screen_.kind; }
+    // While a full-screen ad is up it takes the back key (Escape) for itself: it closes a
+    // closable interstitial and skips a video, and nothing under it sees the key.
+    static bool full_screen_up(const World& world);
     const std::string& full_screen_network() const { return screen_.network; }
     const std::string& banner_network() const { return banner_network_; }
     // Real time the full-screen ad appeared.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/ui/picture.h"
 
@@ -182,8 +183,14 @@ void AdScreen::update() {
     if (mediation_) refresh();
 }
 
+// After every update, so nothing under the ad took the back key this frame.
 void AdScreen::late_update() {
     if (!mediation_) return;
+    if (world().system<Input>().key_pressed("Escape")) {
+        mediation_->close_interstitial();
+        mediation_->skip_rewarded_video();
+        if (!mediation_) return;
+    }
     const bool showing = mediation_->full_screen() != AdMediation::FullScreen::none || mediation_->banner_on_screen();
     if (showing && covered()) mediation_->raise_screens();
 }
