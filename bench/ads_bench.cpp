@@ -14,13 +14,6 @@
 namespace bc {
 namespace {
 
-AdNetworkSettings one_full_network() {
-    AdNetworkSettings settings;
-    settings.networks = {{"admob", 1.0f}};
-    settings.network_banners = true;
-    return settings;
-}
-
 class MenuWithAds {
 public:
     MenuWithAds() : store_(SettingsStore::file_in(dir_.path())) {
@@ -40,30 +33,19 @@ private:
     bench::ScratchDir dir_{"ads_bench"};
     SettingsStore store_;
     World world_{1};
-    AdMediation ads_{store_, one_full_network()};
+    // One network that always has an ad, its banners allowed.
+    AdMediation ads_{store_, AdNetworkSettings{{{"admob", 1.0f}}, true}};
 };
 
-void menu_frame_without_ads(benchmark::State& state) {
+// Argument 0: nothing shown; 1: the banner; 2: an interstitial counting down.
+void menu_frame(benchmark::State& state) {
     MenuWithAds game;
-    for (auto _ : state) game.step();
-}
-BENCHMARK(menu_frame_without_ads)->Unit(benchmark::kMicrosecond);
-
-void menu_frame_with_banner(benchmark::State& state) {
-    MenuWithAds game;
-    game.ads().show_banner();
+    if (state.range(0) == 1) game.ads().show_banner();
+    if (state.range(0) == 2) game.ads().show_interstitial();
     game.step();
     for (auto _ : state) game.step();
 }
-BENCHMARK(menu_frame_with_banner)->Unit(benchmark::kMicrosecond);
-
-void menu_frame_with_interstitial(benchmark::State& state) {
-    MenuWithAds game;
-    game.ads().show_interstitial();
-    game.step();
-    for (auto _ : state) game.step();
-}
-BENCHMARK(menu_frame_with_interstitial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(menu_frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void overlay_raised_over_a_new_scene(benchmark::State& state) {
     MenuWithAds game;

@@ -48,19 +48,8 @@ bool ShippedLevelOne::pass_loading_screen() {
     return t.step_until([&] { return t.world().find("loading_screen") == nullptr; }, 200);
 }
 
-namespace {
-
-AdNetworkSettings one_full_network() {
-    AdNetworkSettings settings;
-    settings.networks = {{"admob", 1.0f}};
-    settings.network_banners = true;
-    return settings;
-}
-
-}  // namespace
-
 MissionScene::MissionScene(int menu_level, int game_mode)
-    : ad_package(t.store(), one_full_network()), menu_level_(menu_level), game_mode_(game_mode) {
+    : ad_package(t.store(), AdNetworkSettings{{{"admob", 1.0f}}, true}), menu_level_(menu_level), game_mode_(game_mode) {
     t.world().set_service(&ad_package);
     ad_package.initialize(t.world());
     ad_package.subscribe_custom_interstitial([this] { ++custom_interstitials; });
