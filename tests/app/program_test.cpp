@@ -189,6 +189,17 @@ TEST(ProgramTest, TheReleaseGateFollowsTheDateAndStaysOpen) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(SettingsStore(SettingsStore::file_in(developer.path())).get_int("dev_rel"), 1)
         << "the testing mode's release year is 2010";
+
+    // The country rule holds a release build's gate shut; a development build ignores it.
+    for (const bool development : {false, true}) {
+        test::TempDir held;
+        SettingsStore(SettingsStore::file_in(held.path())).set_string("which_country", "Pakistan");
+        std::vector<std::string> args{"--headless", "--frames", "5", "--date", "2016-06-01", "--data-dir",
+                                      held.path().string()};
+        if (development) args.push_back("--dev-build");
+        ASSERT_EQ(run_program_with(args).status, 0);
+        EXPECT_EQ(SettingsStore(SettingsStore::file_in(held.path())).get_int("dev_rel"), development ? 1 : 0);
+    }
 }
 
 TEST(ProgramTest, ABrokenAdNetworksFileStopsTheGameWithItsMessage) {
