@@ -2,7 +2,8 @@
 // selection of a player who has won four levels (their stars, the next level marked, the rest
 // locked) and the weapon selection with the first rifle turning. Then it plays level 1 and saves four pictures of it: the start panel, the view
 // through the scope while aiming, the ride camera of a bullet-camera flight, and the hit marker
-// over the scored board's copy with its hole. The autoplay bot (at full skill, so its shots go
+// over the scored board's copy with its hole, the interstitial the mission's end brings (its
+// countdown still running) and, once it is closed, the results. The autoplay bot (at full skill, so its shots go
 // through the bullet camera) takes over once the start panel has been seen. Every frame steps a
 // fixed time, so the same frames come on any machine. Given an island level, it plays that one
 // instead and saves the open view over the island once the mission is under way, before the
@@ -10,7 +11,7 @@
 // font holds every glyph of the menu's shaped Arabic labels (it fails when one is missing).
 //
 // Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, weapons.png, start.png, scope.png, bullet.png,
-//                                          hit.png, results.png)
+//                                          hit.png, interstitial.png, results.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 //        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
 //        level_screens DATA_DIR OUT_DIR --battle  (battle_match.png, battle_opponent.png)
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
     Shot hit(out_dir / "hit.png", hit_frames);
+    Shot advert(out_dir / "interstitial.png");
     Shot results(out_dir / "results.png");
     Shot open_view(out_dir / "island.png");
     FrameHooks hooks;
@@ -202,6 +204,10 @@ int main(int argc, char** argv) {
         }
         if (levels.taken() && !weapons.taken() && shown(world, "level_selection_panel")) {
             if (Object* first = world.find("level_1")) world.system<Ui>().press(*first);
+        }
+        // The mission's end brings an interstitial; once seen it is closed as a player would.
+        if (advert.taken() && shown(world, "ad_close_btn")) {
+            if (Object* close = world.find("ad_close_btn")) world.system<Ui>().press(*close);
         }
         if (weapons.taken()) options.level = level;
         session.before_frame();
@@ -230,21 +236,23 @@ int main(int argc, char** argv) {
             file = hit.check(in_level && bullet.taken() && !golden_effect_controller::is_golden_bullet &&
                              shown(world, "hit_marker_cross") && shown(world, "board_hit_view"));
         }
+        if (file.empty()) file = advert.check(in_level && shown(world, "ad_interstitial"));
         if (file.empty()) {
-            file = results.check(in_level && shown(world, "level_success_panel") && level_success::is_effect_completed);
+            file = results.check(in_level && shown(world, "level_success_panel") && level_success::is_effect_completed &&
+                                 !shown(world, "ad_interstitial"));
         }
         return file;
     };
     hooks.finished = [&] {
         return island ? open_view.taken()
                       : weapons.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken() &&
-                            results.taken();
+                            advert.taken() && results.taken();
     };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
                                                    : std::vector<const Shot*>{&menu, &shop, &levels, &weapons, &start, &scope,
-                                                                              &bullet, &hit, &results};
+                                                                              &bullet, &hit, &advert, &results};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {
             std::cerr << "level_screens: the run ended before every picture was taken\n";

@@ -5,7 +5,8 @@
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the weapon
 # selection (the first rifle's model), of the start panel,
 # of aiming through the scope, of a bullet-camera flight and of the hit marker after it, and of
-# the results (the earned stars' gold, the goals' green ticks); then
+# the interstitial at the mission's end (its advertisement over the dark cover), of the results
+# (the earned stars' gold, the goals' green ticks, the banner along the bottom); then
 # plays the first shipped island level and checks its open view for the island's colours, its
 # soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
 # in the font (by the program) and for the 3D view in every corner; and plays a battle (see its
@@ -49,7 +50,10 @@ python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
-python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89
+# The interstitial: its made-up advertisement's red and white rings over the dark cover; the
+# results with the banner along the bottom once it is closed.
+python3 "$checker" "$dir/shots/interstitial.png" 1280 720 has:216,30,25@200 has:247,247,242@200 has:12,15,22@2000
+python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89 has:30,35,51@2000
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
 python3 "$checker" "$dir/shots/arabic.png" 1280 720 view-corners
 

@@ -28,3 +28,12 @@ void open_menu_scene(test::TestWorld& t, int levels_shipped) {
 }
 
 }  // namespace bc::menu_test
+
+namespace bc::test {
+
+void open_menu_as_returning_player(TestWorld& t) {
+    t.store().set_int("language_selected", 1);
+    menu_test::open_menu_scene(t);
+}
+
+}  // namespace bc::test

@@ -12,3 +12,11 @@ void reset_menu_statics(test::TestWorld& t);
 void open_menu_scene(test::TestWorld& t, int levels_shipped = 90);
 
 }  // namespace bc::menu_test
+
+namespace bc::test {
+
+// Loads the shipped menu scene over 90 levels as a returning player opens it (the language
+// chosen already) and steps one frame.
+void open_menu_as_returning_player(TestWorld& t);
+
+}  // namespace bc::test
