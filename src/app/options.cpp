@@ -86,6 +86,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--platform", o.platform, "The platform the rules see: android (default), ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
+    app.add_option("--servers", o.servers, "Take the cross-promotion hosts from this file (the shape of data/servers.json)");
     std::string window_size;
     app.add_option("--window", window_size, "Size of the window in pixels (default 1280x720)")
         ->type_name("WxH")

@@ -21,7 +21,7 @@ public:
     void show_ad_without_date_checker(std::string network) { calls.push_back("show_ad_without_date_checker:" + network); }
     void show_banner() { calls.push_back("show_banner"); }
     void hide_banner() { calls.push_back("hide_banner"); }
-    void check_more_pictures() { calls.push_back("check_more_pictures"); }
+    void check_more_inst_images() { calls.push_back("check_more_inst_images"); }
     void play_kill_them_all() { calls.push_back("play_kill_them_all"); }
     void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
     void play_generic_mission_fail() { calls.push_back("play_generic_mission_fail"); }
@@ -50,7 +50,7 @@ public:
 };
 BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
             BC_HANDLER(MessageLog, show_ad_without_date_checker), BC_HANDLER(MessageLog, show_banner),
-            BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_pictures),
+            BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_inst_images),
             BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
             BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
