@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/array_start_pos.h"
 #include "core/clock_display.h"
@@ -71,6 +72,9 @@ public:
     int current_gun = 1;
     int temp_oppnent_gun = 1;
     float time_to_check_internet = 0.0f;
+    // What each battle turn scored, in turn order (the player's turns are the odd ones); a
+    // turn without a scored shot counts 0.
+    std::vector<int> turn_scores;
 
     Ref<Text> score_reqscore_text;
     Ref<Text> add_bullets_text;
@@ -119,6 +123,8 @@ public:
     ObjectRef battle_lost_text;
     ObjectRef battle_draw_text;
     ObjectRef medic_kit_btn;
+    // The battle's leave confirmation.
+    ObjectRef battle_leave_panel;
     // The cross-hair shown while not zoomed, tinted red over an enemy.
     Ref<Image> cross_hair;
     // What is shown only while the mission is played (the in-mission panel, the scope and the
@@ -134,6 +140,9 @@ public:
     ObjectRef share_us_panel;
     ObjectRef share_added_coins;
     Ref<Text> game_end_total_coins;
+    // The pop-up confirming the coins doubled by a rewarded video, and its number.
+    ObjectRef doubled_panel;
+    Ref<Text> double_coins_text;
     // The object with the scene's sharing component, when the scene has one.
     ObjectRef share_obj;
     // The rate-or-more-games button, when the scene has one; told when the player declines.
@@ -204,14 +213,33 @@ public:
     void ok_pressed_share_added_coins();
     void open_nec_panel();
     void remove_ads();
+    // The mission's coins paid a second time for a watched rewarded video, once a mission.
+    void reward_video_add_coins();
+    void ok_pressed_doubled();
+    // The ad routines, one behaviour with the menu's (ad_policy); the mission passes no network.
+    void show_ad_with_date_checker(std::string ad_is);
+    void show_ad_without_date_checker(std::string ad_is);
+    void Show_Banner();
+    void Hide_Banner();
+    // The cross-promotion interstitial, at every second mission start.
+    void Show_Custom_Interstitial();
     // Escape closes the top pop-up (the desktop controls pause and resume with it).
     void escape_pressed();
     // The in-mission shop's play button: the level again at once.
     void start_play();
+    // The battle's ways out: the Leave button asks first, and the answer keeps playing or
+    // leaves for the menu; the end panel plays another battle.
+    void battle_Leave_btn_pressed();
+    void keep_playing_btn_pressed();
+    void leave_btn_pressed();
+    void battle_play_again();
+    // The battle was left: nothing of it counts or moves on while the menu loads.
+    bool battle_left() const { return left_battle; }
 
     // Finds the opponent's turn manager (tag "AI_Manager") and switches on its
     // guided_golden_shot_AI components; nullptr when the scene has none.
     static Object* enable_turn_manager(World& world);
+    static void set_turn_manager_enabled(Object& turn_manager, bool enabled);
 
     void awake() override;
     void start() override;
@@ -249,6 +277,8 @@ private:
     void check_connection();
     void declare_turn_missed();
     void score_battle_round(int score);
+    // Every turn up to the current one has its place in turn_scores.
+    void note_turn_scores();
     Task hide_round_panels_later();
 
     void leave_play();
@@ -272,9 +302,13 @@ private:
     void open_store_over(ObjectRef& panel);
     void show_rate_panel_if_due();
     bool share(bool with_bonus);
+    void battle_click();
+
+    bool left_battle = false;
 
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;
+    bool coins_doubled = false;
     float level_star_time = 0.0f;
     ClockDisplay mission_clock;
     ClockDisplay battle_clock;
@@ -295,6 +329,11 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, share_close_btn), BC_HANDLER(InGameGUI, ok_pressed_share_added_coins),
             BC_HANDLER(InGameGUI, open_nec_panel),
             BC_HANDLER(InGameGUI, remove_ads), BC_HANDLER(InGameGUI, start_play),
-            BC_HANDLER(InGameGUI, escape_pressed))
+            BC_HANDLER(InGameGUI, escape_pressed), BC_HANDLER(InGameGUI, battle_Leave_btn_pressed),
+            BC_HANDLER(InGameGUI, keep_playing_btn_pressed), BC_HANDLER(InGameGUI, leave_btn_pressed),
+            BC_HANDLER(InGameGUI, battle_play_again), BC_HANDLER(InGameGUI, reward_video_add_coins),
+            BC_HANDLER(InGameGUI, ok_pressed_doubled), BC_HANDLER(InGameGUI, show_ad_with_date_checker),
+            BC_HANDLER(InGameGUI, show_ad_without_date_checker), BC_HANDLER(InGameGUI, Show_Banner),
+            BC_HANDLER(InGameGUI, Hide_Banner), BC_HANDLER(InGameGUI, Show_Custom_Interstitial))
 
 }  // namespace bc

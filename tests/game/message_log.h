@@ -17,15 +17,12 @@ public:
     std::vector<std::string> calls;
     int count(std::string_view call) const;
 
-    void Show_Custom_Interstitial() { calls.push_back("Show_Custom_Interstitial"); }
-    void show_ad_without_date_checker(std::string network) { calls.push_back("show_ad_without_date_checker:" + network); }
-    void show_banner() { calls.push_back("show_banner"); }
-    void hide_banner() { calls.push_back("hide_banner"); }
     void check_more_inst_images() { calls.push_back("check_more_inst_images"); }
     void play_kill_them_all() { calls.push_back("play_kill_them_all"); }
     void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
     void play_generic_mission_fail() { calls.push_back("play_generic_mission_fail"); }
     void mission_complete() { calls.push_back("mission_complete"); }
+    void click_sound() { calls.push_back("click_sound"); }
     void set_text(int n) { calls.push_back("set_text:" + std::to_string(n)); }
     void set_added_text(int n) { calls.push_back("set_added_text:" + std::to_string(n)); }
     void my_spawn_id(int n) { calls.push_back("my_spawn_id:" + std::to_string(n)); }
@@ -48,11 +45,9 @@ public:
     void buy_remove_ads() { calls.push_back("buy_remove_ads"); }
     void damage_is(float damage) { calls.push_back("damage_is:" + std::to_string(static_cast<int>(damage))); }
 };
-BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
-            BC_HANDLER(MessageLog, show_ad_without_date_checker), BC_HANDLER(MessageLog, show_banner),
-            BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_inst_images),
+BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, check_more_inst_images),
             BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
-            BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete),
+            BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete), BC_HANDLER(MessageLog, click_sound),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
             BC_HANDLER(MessageLog, my_spawn_id), BC_HANDLER(MessageLog, SwitchGun),
             BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, calculate_variable_values),

@@ -48,7 +48,11 @@ bool ShippedLevelOne::pass_loading_screen() {
     return t.step_until([&] { return t.world().find("loading_screen") == nullptr; }, 200);
 }
 
-MissionScene::MissionScene(int menu_level, int game_mode) : menu_level_(menu_level), game_mode_(game_mode) {
+MissionScene::MissionScene(int menu_level, int game_mode)
+    : ad_package(t.store(), AdNetworkSettings{{{"admob", 1.0f}}, true}), menu_level_(menu_level), game_mode_(game_mode) {
+    t.world().set_service(&ad_package);
+    ad_package.initialize(t.world());
+    ad_package.subscribe_custom_interstitial([this] { ++custom_interstitials; });
     reset_mission_statics(menu_level_);
     GameManager::waves_completed = false;
     InGameGUI::is_opponent_round = false;
@@ -215,6 +219,7 @@ void MissionScene::make_display(World& w) {
     BC_PANEL(battle_win_text, true);
     BC_PANEL(battle_lost_text, true);
     BC_PANEL(battle_draw_text, true);
+    BC_PANEL(battle_leave_panel, false);
 #undef BC_PANEL
     g.score_text_obj = popup("score_text_obj");
     g.time_add_text_obj = popup("time_add_text_obj");
