@@ -1,6 +1,7 @@
 #include "ads/Custom_Interstitial.h"
 
 #include "ads/BannerManager.h"
+#include "ads/custom_interstitial_hook.h"
 #include "ads/promoted_games.h"
 #include "ads/store_link.h"
 #include "menus/links.h"
@@ -29,13 +30,12 @@ void Custom_Interstitial::on_enable() {
     server_obj = find_catalogue(world());
     AdMediation* ads = world().service<AdMediation>();
     if (!ads) return;
-    hook_id_ = ads->subscribe_custom_interstitial([this] { Show_Custom_Interstitial(); });
+    // While enabled, the world's one hook shows this placement when the package asks.
+    world().system<CustomInterstitialHook>().subscribe_to(*ads);
     if (!ads->can_show_ads()) hide_picture();
 }
 
 void Custom_Interstitial::on_disable() {
-    if (AdMediation* ads = world().service<AdMediation>(); ads && hook_id_ != 0) ads->unsubscribe_custom_interstitial(hook_id_);
-    hook_id_ = 0;
     // Gone with its scene, it is no longer on screen.
     if (Image* picture = inst_bg.get(); picture && picture->object().active_self()) custom_ins_started = false;
 }

@@ -13,8 +13,9 @@ namespace bc {
 
 // The full-screen cross-promotion interstitial: a promoted game's picture with a countdown
 // before it can be closed, a button to the game's store page and one to the ad network's
-// privacy page. The ad mediation package shows it when no network has an interstitial ready.
-// It sits on an object that stays shown; the picture's object is what comes and goes.
+// privacy page. The ad mediation package shows it, through its custom-interstitial hook,
+// when no network has an interstitial ready. It sits on an object that stays shown; the
+// picture's object is what comes and goes.
 class Custom_Interstitial : public Behaviour {
     BC_BEHAVIOUR(Custom_Interstitial, Behaviour)
 
@@ -50,7 +51,6 @@ private:
     void hide_picture();
 
     bool enabled_once_ = false;
-    int hook_id_ = 0;
 };
 BC_MESSAGES(Custom_Interstitial, BC_HANDLER(Custom_Interstitial, Show_Custom_Interstitial),
             BC_HANDLER(Custom_Interstitial, open_game), BC_HANDLER(Custom_Interstitial, UI_Close_btn),
