@@ -242,17 +242,24 @@ TEST_F(CrossPromotion, TheBannerRotatesAGameEveryThreeSecondsWithoutTheGamesOwn)
     EXPECT_EQ(later.game_names[4], "Game com.d");
 
     EXPECT_TRUE(banner_shown());
+    // Each 3 s the banner and the menu's icon placement draw a game each: the same one here.
     const Text& name = *banner->game_name;
-    std::vector<std::string> shown{name.text};
-    for (int i = 0; i < 6; ++i) {
-        t.step_seconds(3.0f);
-        shown.push_back(name.text);
-    }
-    int changes = 0;
-    for (std::size_t i = 1; i < shown.size(); ++i) changes += shown[i] != shown[i - 1];
-    EXPECT_GE(changes, 3) << "a new draw every 3 s";
-    EXPECT_GE(banner->rand, 1);
-    EXPECT_LE(banner->rand, 5);
+    t.step_seconds(0.5f);
+    t.world().random().feed({2, 2, 4, 4});
+    const std::string first = name.text;
+    t.step_seconds(2.0f);
+    EXPECT_EQ(name.text, first) << "held until 3 s have passed";
+    t.step_seconds(0.6f);
+    EXPECT_EQ(banner->rand, 2);
+    EXPECT_EQ(name.text, banner->game_names[2]);
+    EXPECT_EQ(banner->icon->picture, banner->game_images[2]);
+    t.step_seconds(3.0f);
+    EXPECT_EQ(name.text, banner->game_names[4]);
+    // Shown over a paused mission, it rotates there too.
+    t.set_time_scale(0.0f);
+    t.world().random().feed({1, 1});
+    t.step_seconds(3.0f);
+    EXPECT_EQ(name.text, banner->game_names[1]);
 
     t.press("banner_install_btn");
     EXPECT_TRUE(opened(banner->games_links[static_cast<std::size_t>(banner->rand)]));
@@ -312,14 +319,13 @@ TEST_F(CrossPromotion, TheIconPlacementRotatesAndItsPrivacyButtonSlidesOutOnTheI
     native_icon_ad& icon = *t.world().find_first<native_icon_ad>();
     const Text& name = *icon.game_name;
     EXPECT_FALSE(name.text.empty());
-    std::string before = name.text;
-    int changes = 0;
-    for (int i = 0; i < 6; ++i) {
-        t.step_seconds(3.0f);
-        changes += name.text != before;
-        before = name.text;
-    }
-    EXPECT_GE(changes, 3);
+    t.step_seconds(0.5f);
+    t.world().random().feed({3, 3, 5, 5});
+    t.step_seconds(2.6f);
+    EXPECT_EQ(name.text, icon.game_names[3]);
+    t.step_seconds(3.0f);
+    EXPECT_EQ(name.text, icon.game_names[5]);
+    EXPECT_EQ(icon.rand, 5);
     t.press("native_icon_btn");
     EXPECT_TRUE(opened(icon.games_links[static_cast<std::size_t>(icon.rand)]));
 
