@@ -60,12 +60,14 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
       links_(world_.log()),
       purchases_(store, world_.log(),
                  load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name),
-                 purchase_answer(options)) {
+                 purchase_answer(options)),
+      analytics_(store.file().parent_path(), world_.log()) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
     world_.set_service(&links_);
     world_.set_service<PurchaseService>(&purchases_);
+    world_.set_service(&analytics_);
     Device& device = world_.system<Device>();
     device.development_build = options.dev_build;
     device.platform = platform_name(options.platform);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/Ads_Count_Analytics.h"
 #include "content/widget_builders.h"
 #include "menus/in_app_purchases.h"
 #include "menus/nec_selection.h"
@@ -48,6 +49,7 @@ Object& add_ads_obj(World& world) {
     ads.keep_across_scenes();
     ads.add<purchase_succeeded>();
     ads.add<in_app_purchases>();
+    ads.add<Ads_Count_Analytics>();
     return ads;
 }
 
