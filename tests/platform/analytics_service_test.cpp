@@ -107,10 +107,14 @@ TEST_F(AnalyticsServiceTest, LinesThatAreNoEventAreSkippedOneByOne) {
         append_text(analytics.file(), std::string(hostile) + "\n");
     }
     append_text(analytics.file(), "\n\n");
+    // A line far longer than any event (a file filled by something else) is passed over.
+    append_text(analytics.file(), std::string(300 * 1024, '{') + "\n");
     analytics.send_event("last", {});
     const EventLogRead read = read_event_log(analytics.file());
     EXPECT_EQ(names(read), (std::vector<std::string>{"first", "last"}));
-    EXPECT_EQ(read.problems.size(), 6u);
+    ASSERT_EQ(read.problems.size(), 7u);
+    EXPECT_EQ(read.problems[6], "events.jsonl line 10 is too long for an event and was skipped");
+    EXPECT_EQ(read.end_offset, fs::file_size(analytics.file()));
 }
 
 TEST_F(AnalyticsServiceTest, ReadingFromAnOffsetTakesUpToTheEventsAskedFor) {

@@ -1,9 +1,11 @@
 #include "platform/services/analytics_event_log.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,65 @@ std::optional<std::map<std::string, int>> parameters_of(const json& object) {
     }
     return parameters;
 }
+
+// No event is nearly this long; a longer line is passed over without being held in memory.
+constexpr std::size_t max_line_bytes = 64 * 1024;
+
+// Reads a file line by line in blocks, holding at most max_line_bytes of any line.
+class LineReader {
+public:
+    struct Line {
+        std::string text;        // without its line break; empty when too long
+        std::uint64_t bytes = 0;  // in the file, the line break included
+        bool whole = false;       // ended by a line break, not by the end of the file
+        bool too_long = false;
+    };
+
+    explicit LineReader(std::istream& in) : in_(in), buffer_(64 * 1024) {}
+
+    // The next line, or nothing at the end of the file.
+    std::optional<Line> next() {
+        Line line;
+        while (true) {
+            if (at_ == size_ && !fill()) return line.bytes > 0 ? std::optional<Line>(std::move(line)) : std::nullopt;
+            const char* start = buffer_.data() + at_;
+            const auto* found = static_cast<const char*>(std::memchr(start, '\n', size_ - at_));
+            const std::size_t length = found ? static_cast<std::size_t>(found - start) : size_ - at_;
+            take(line, start, length);
+            at_ += length;
+            if (found) {
+                ++at_;
+                ++line.bytes;
+                line.whole = true;
+                return line;
+            }
+        }
+    }
+
+private:
+    static void take(Line& line, const char* text, std::size_t length) {
+        line.bytes += length;
+        if (line.too_long) return;
+        if (line.text.size() + length > max_line_bytes) {
+            line.too_long = true;
+            std::string().swap(line.text);
+            return;
+        }
+        line.text.append(text, length);
+    }
+
+    bool fill() {
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        size_ = static_cast<std::size_t>(in_.gcount());
+        at_ = 0;
+        return size_ > 0;
+    }
+
+    std::istream& in_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+    std::size_t size_ = 0;
+};
 
 // Where a skipped line was: its line number when the log is read from its start, else its byte.
 std::string place(std::uint64_t read_from, std::uint64_t line_number, std::uint64_t line_offset) {
@@ -97,22 +158,25 @@ EventLogRead read_event_log(const std::filesystem::path& file, std::uint64_t off
     }
     in.seekg(static_cast<std::streamoff>(offset));
     if (!in) return read;
-    std::string line;
+    LineReader lines(in);
     std::uint64_t line_number = 0;
-    while (read.events.size() < max_events && std::getline(in, line)) {
+    while (read.events.size() < max_events) {
+        const std::optional<LineReader::Line> line = lines.next();
+        if (!line) break;
         ++line_number;
         const std::uint64_t line_offset = read.end_offset;
-        const bool whole = !in.eof();  // getline stopped at a line break, not at the end
-        read.end_offset += line.size() + (whole ? 1 : 0);
-        if (line.empty()) continue;
-        if (std::optional<AnalyticsEvent> event = parse_event_line(line)) {
+        read.end_offset += line->bytes;
+        if (line->bytes == (line->whole ? 1u : 0u)) continue;  // an empty line
+        std::optional<AnalyticsEvent> event;
+        if (!line->too_long) event = parse_event_line(line->text);
+        if (event) {
             read.events.push_back({std::move(*event), read.end_offset});
-        } else if (whole) {
-            read.problems.push_back(place(offset, line_number, line_offset) + " is damaged and was skipped");
-        } else {
-            read.problems.push_back(place(offset, line_number, line_offset) +
-                                    " is torn (the game stopped while writing it) and was skipped");
+            continue;
         }
+        const char* what = line->too_long ? " is too long for an event and was skipped"
+                           : line->whole  ? " is damaged and was skipped"
+                                          : " is torn (the game stopped while writing it) and was skipped";
+        read.problems.push_back(place(offset, line_number, line_offset) + what);
     }
     return read;
 }
