@@ -56,7 +56,7 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
       store_(store),
       err_(err),
       world_(options.seed),
-      ads_(store),
+      ads_(store, load_ad_networks(default_level_file().parent_path() / ad_networks_file_name)),
       links_(world_.log()),
       purchases_(store, world_.log(),
                  load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name),

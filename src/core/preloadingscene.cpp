@@ -44,7 +44,7 @@ void preloadingscene::awake() {
 void preloadingscene::enter_testing_mode() {
     if (Object* checker = date_checker.get(); checker && !doNotAlterDateChecker) {
         world().send_message(*checker, "set_expected_year"_msg, 2010, false);
-        world().send_message(*checker, "check_release"_msg, {}, false);
+        world().send_message(*checker, "Check_For_Release"_msg, {}, false);
     }
     can_ignour_country = true;
     default_coins = doNotIncreaseCoins ? 20 : 999999;
@@ -88,7 +88,7 @@ void preloadingscene::yes_consent(bool temp) {
 
 void preloadingscene::consent_taken() {
     if (AdMediation* ads = world().service<AdMediation>()) {
-        ads->initialize();
+        ads->initialize(world());
     } else {
         world().log().write("preloadingscene: no ad mediation package to start");
     }

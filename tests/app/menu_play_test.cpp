@@ -40,8 +40,8 @@ constexpr const char* fresh_install_to_level_two = R"(# from the start-up to lev
 23.3 press weapons_next_btn
 23.6 press store_play_btn
 # and level 2 before this; the results' way back to the menu
-50.0 press reward_ok_btn
-50.5 press home_btn
+56.0 press reward_ok_btn
+56.5 press home_btn
 )";
 
 TEST(MenuPlay, AFreshInstallGoesThroughTheMenuRifleAndShopWinsLevelsOneAndTwoAndComesBack) {

@@ -159,10 +159,10 @@ class date_checker_recorder : public Behaviour {
 public:
     std::vector<std::string> calls;
     void set_expected_year(int year) { calls.push_back("year " + std::to_string(year)); }
-    void check_release() { calls.push_back("check"); }
+    void Check_For_Release() { calls.push_back("check"); }
 };
 BC_MESSAGES(date_checker_recorder, BC_HANDLER(date_checker_recorder, set_expected_year),
-            BC_HANDLER(date_checker_recorder, check_release))
+            BC_HANDLER(date_checker_recorder, Check_For_Release))
 
 TEST(StartupTestingMode, CoinsCountryOverrideAndDateCheckerFollowTheBuildAndSceneValues) {
     const struct Case {
