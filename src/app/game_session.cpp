@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/game_data.h"
 #include "platform/input/device.h"
+#include "platform/services/analytics_uploader.h"
 #include "platform/services/game_data_dir.h"
 #include "platform/services/network_reachability.h"
 #include "platform/services/purchase_products.h"
@@ -68,6 +69,9 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
     world_.set_service(&links_);
     world_.set_service<PurchaseService>(&purchases_);
     world_.set_service(&analytics_);
+    // Events go to a server only when data/analytics.json names one.
+    const auto upload = load_analytics_upload_settings(default_level_file().parent_path() / analytics_settings_file_name);
+    if (upload) world_.system<AnalyticsUploader>().start(*upload, analytics_);
     Device& device = world_.system<Device>();
     device.development_build = options.dev_build;
     device.platform = platform_name(options.platform);

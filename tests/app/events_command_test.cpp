@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "content/level_data.h"
 #include "platform/engine/log.h"
 #include "platform/services/analytics_event_log.h"
 #include "platform/services/analytics_service.h"
@@ -38,6 +41,30 @@ TEST(EventsCommand, PrintsNothingWhenNoEventWasRecorded) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
+}
+
+// The shipped game data with an analytics.json of the test's own beside it.
+class GameDataWithAnalyticsSettings {
+public:
+    explicit GameDataWithAnalyticsSettings(const std::string& settings) {
+        for (const auto& entry : std::filesystem::directory_iterator(default_level_file().parent_path())) {
+            std::filesystem::create_symlink(entry.path(), data.path() / entry.path().filename());
+        }
+        std::ofstream(data.path() / "analytics.json") << settings;
+        setenv("BC_DATA_DIR", data.path().c_str(), 1);
+    }
+    ~GameDataWithAnalyticsSettings() { unsetenv("BC_DATA_DIR"); }
+
+    test::TempDir data;
+};
+
+TEST(AnalyticsSettingsFile, AnUnusableUploadAddressStopsTheGameNamingTheFile) {
+    const GameDataWithAnalyticsSettings game(R"({"upload_url": "http://collect.example.com/events"})");
+    test::TempDir progress;
+    const test::ProgramRun run =
+        test::run_program_with({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("analytics.json: \"upload_url\" must be an https address"), std::string::npos) << run.err;
 }
 
 }  // namespace
