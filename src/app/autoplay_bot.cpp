@@ -188,6 +188,12 @@ void AutoplayBot::drive(World& world) {
         if (press_if_shown(world, "tap_to_start")) next_action_ = now + press_pause;
         return;
     }
+    // The opponent plays its own battle turns; the bot takes a fresh aim at each of its own.
+    if (gui->gameMode == 1 && InGameGUI::remain_round % 2 == 0) {
+        lift_finger(world);
+        aim_.reset();
+        return;
+    }
     Object* player = world.find_with_tag("Player");
     MouseLook* look = player ? player->get<MouseLook>() : nullptr;
     Gun* gun = player ? current_gun(*player) : nullptr;

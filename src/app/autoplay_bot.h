@@ -19,7 +19,8 @@ class MouseLook;
 // see (a soldier that is firing at it before any other target), zooms, waits for the sway to
 // bring the cross-hair onto its aim point and fires, and waits for the bolt. Its aim point is
 // off the centre by an error that shrinks as the skill (0 to 1) grows. When hurt it uses a
-// medic kit, and when short of time or bullets an air strike.
+// medic kit, and when short of time or bullets an air strike. In a battle it plays the
+// player's turns only, one shot each (the turn takes the controls away after it).
 class AutoplayBot {
 public:
     AutoplayBot(float skill, std::uint64_t seed = 1);

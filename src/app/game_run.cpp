@@ -16,11 +16,11 @@ namespace {
 
 // A headless run with no frame limit and no level to finish stops after this much game play.
 constexpr float unlimited_run_seconds = 60.0f;
-// A directly played level that never ends (no input) stops after this much.
+// A directly played level or battle that never ends (no input) stops after this much.
 constexpr float level_run_limit_seconds = 15.0f * 60.0f;
 
 int run_headless(const Options& options, GameSession& session, std::ostream& out) {
-    const float limit_seconds = options.level > 0 ? level_run_limit_seconds : unlimited_run_seconds;
+    const float limit_seconds = options.level > 0 || options.battle ? level_run_limit_seconds : unlimited_run_seconds;
     const long frames = options.frames >= 0 ? options.frames : static_cast<long>(limit_seconds / options.frame_time);
     long ran = 0;
     for (; ran < frames && !session.finished() && !session.quit_requested(); ++ran) {
@@ -63,6 +63,7 @@ int closing_status(int status, const GameSession& session, const SettingsStore& 
     if (store.pending()) err << "brindlecrest: progress could not be saved: " << store.write_problem() << '\n';
     if (status != 0) return status;
     if (session.report_failed()) return 2;
+    if (session.battle_refused()) return 6;
     return store.pending() ? 4 : 0;
 }
 

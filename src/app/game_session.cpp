@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "content/game_content.h"
 #include "core/GameManager.h"
+#include "core/InGameGUI.h"
 #include "core/game_data.h"
 #include "platform/input/device.h"
 #include "platform/services/analytics_uploader.h"
@@ -16,6 +17,7 @@
 #include "platform/services/network_reachability.h"
 #include "platform/services/purchase_products.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/ui.h"
 
 namespace bc {
 
@@ -103,6 +105,32 @@ void GameSession::launch_level_when_menu_is_up() {
     level_launched_ = true;
 }
 
+// Presses the menu's battle button as a player would, once the menu shows it; a first run's
+// language question is answered with English first, as the battle button lies under it.
+void GameSession::launch_battle_when_menu_is_up() {
+    if (!options_.battle || battle_launched_ || world_.scene_name() != "main_menu") return;
+    Ui& ui = world_.system<Ui>();
+    if (Object* english = world_.find("language_1_btn")) ui.press(*english);
+    Object* button = world_.find("battle_btn");
+    if (button && ui.press(*button)) battle_launched_ = true;
+}
+
+void GameSession::watch_battle() {
+    if (!battle_launched_ || finished_ || settle_until_ >= 0.0) return;
+    if (world_.scene_name() == "main_menu") {
+        const Object* no_network = world_.find("battle_disconnection_panel");
+        if (no_network && no_network->active_in_hierarchy()) {
+            err_ << "brindlecrest: --battle: the game sees no network, so no battle can start\n";
+            battle_refused_ = finished_ = true;
+        }
+        return;
+    }
+    const Object* rules = world_.find_with_tag("ingamegui");
+    const InGameGUI* gui = rules ? rules->get<InGameGUI>() : nullptr;
+    const Object* end_panel = gui ? gui->battle_end_panel.get() : nullptr;
+    if (end_panel && end_panel->active_in_hierarchy()) settle_until_ = world_.time().real_now + settle_seconds;
+}
+
 // Real time the script's times count from: the start of the run, or with --level the moment
 // the level is up, however long the start-up and the menu took; nothing until then.
 std::optional<double> GameSession::script_clock_start() {
@@ -113,6 +141,7 @@ std::optional<double> GameSession::script_clock_start() {
 
 void GameSession::before_frame() {
     launch_level_when_menu_is_up();
+    launch_battle_when_menu_is_up();
     if (script_) {
         if (const auto start = script_clock_start()) script_->play_due(world_, *start);
     }
@@ -121,6 +150,7 @@ void GameSession::before_frame() {
 
 void GameSession::after_frame() {
     report_ended_mission();
+    watch_battle();
     if (settle_until_ >= 0.0 && world_.time().real_now >= settle_until_) finished_ = true;
 }
 

@@ -40,15 +40,21 @@ public:
     // ends now, so its results are stored and reported, and changes the disk refused are
     // tried once more.
     void finish();
-    // The run has done what it was asked (a directly played level ended and settled).
+    // The run has done what it was asked (a directly played level or battle ended and settled,
+    // or a battle could not start).
     bool finished() const { return finished_; }
     // The player chose to quit the game.
     bool quit_requested();
+    // --battle found no network at the menu's battle button, so no battle was played.
+    bool battle_refused() const { return battle_refused_; }
     // A line of the report file could not be written.
     bool report_failed() const { return report_failed_; }
 
 private:
     void launch_level_when_menu_is_up();
+    void launch_battle_when_menu_is_up();
+    // Starts the settling once a battle's end panel is up, or stops a battle that cannot start.
+    void watch_battle();
     std::optional<double> script_clock_start();
     bool script_may_run();
     void report_ended_mission();
@@ -69,6 +75,8 @@ private:
     std::ofstream report_;
     bool report_failed_ = false;
     bool level_launched_ = false;
+    bool battle_launched_ = false;
+    bool battle_refused_ = false;
     std::optional<double> level_up_at_;  // real time the directly played level was up
     double settle_until_ = -1.0;
     bool finished_ = false;

@@ -14,7 +14,35 @@
 
 namespace bc {
 
+namespace {
+
+// Battle turns alternate, the player's first.
+void split_turns(const std::vector<int>& turns, MissionOutcome& o) {
+    for (std::size_t i = 0; i < turns.size(); ++i) (i % 2 == 0 ? o.player_turns : o.opponent_turns).push_back(turns[i]);
+}
+
+}  // namespace
+
+std::string MissionOutcome::battle_result() const {
+    if (score > opponent_score) return "won";
+    return score < opponent_score ? "lost" : "tie";
+}
+
+std::string MissionOutcome::battle_json_line() const {
+    nlohmann::ordered_json j;
+    j["mode"] = mode;
+    j["player_turns"] = player_turns;
+    j["opponent_turns"] = opponent_turns;
+    j["player_total"] = score;
+    j["opponent_total"] = opponent_score;
+    j["result"] = battle_result();
+    j["coins_earned"] = coins_earned;
+    j["stored"] = stored;
+    return j.dump();
+}
+
 std::string MissionOutcome::json_line() const {
+    if (mode == "battle") return battle_json_line();
     nlohmann::ordered_json j;
     j["level"] = level;
     j["mode"] = mode;
@@ -55,6 +83,8 @@ std::optional<MissionOutcome> MissionReporter::poll(World& world) {
     const Object* player = world.find_with_tag("Player");
     const auto* health = player ? player->get<player_damage_controller>() : nullptr;
     o.player_dead = health && health->is_player_dead;
+    if (gui->gameMode == 1) split_turns(gui->turn_scores, o);
+    o.opponent_score = gui->aiRoundScore;
     return o;
 }
 

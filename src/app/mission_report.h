@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 
@@ -11,7 +12,8 @@ namespace bc {
 class World;
 class InGameGUI;
 
-// What one ended mission came to, as the --report file records it.
+// What one ended mission or battle came to, as the --report file records it. A battle's line
+// has its own fields: each turn's score for both sides, both totals, the result and the coins.
 struct MissionOutcome {
     int level = 0;
     std::string mode;  // "mission" or "battle"
@@ -28,8 +30,17 @@ struct MissionOutcome {
     bool stored = false;
     // The enemy's fire killed the player; the line says so ("player_dead": true) only then.
     bool player_dead = false;
+    // A battle's scores by turn, the player's and the opponent's, and the opponent's total.
+    std::vector<int> player_turns;
+    std::vector<int> opponent_turns;
+    int opponent_score = 0;
 
     std::string json_line() const;
+    // "won", "lost" or "tie", by the two totals of a battle.
+    std::string battle_result() const;
+
+private:
+    std::string battle_json_line() const;
 };
 
 // Watches the mission scene and reports each mission once, when it has ended.

@@ -77,6 +77,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     app.add_flag("--dev-build", o.dev_build, "Run as a development build (testing mode: many coins, ads for testing)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
     add_number(app, "--level", o.level, 1, std::numeric_limits<int>::max(), "Play this level straight after the start-up");
+    app.add_flag("--battle", o.battle, "Play a battle from the menu's battle button straight after the start-up");
     app.add_option("--script", o.script, "Play the input of this script file");
     add_number(app, "--autoplay", o.autoplay, 0.0f, 1.0f, "Let the built-in bot play, with this skill from 0 to 1");
     app.add_option("--report", o.report, "Write one JSON line per ended mission to this file");
@@ -125,6 +126,12 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         return code;
     }
     o.seed_given = app.count("--seed") > 0;
+    if (o.battle && o.level > 0) {
+        err << "--battle and --level each start a game of their own: give one of them\n";
+        return 2;
+    }
+    // A battle needs the network, so it is on unless the run turns it off on purpose.
+    if (o.battle && o.network.empty()) o.network = "on";
     if (!window_size.empty()) parse_window_size(window_size, o.window.width, o.window.height);
     o.window.frames = o.frames;
     if (app.count("--frame-time") > 0) o.window.fixed_step = o.frame_time;

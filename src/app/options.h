@@ -21,6 +21,7 @@ struct Options {
     bool dev_build = false;  // the development build's testing mode
     std::string scene;  // the scene to start in; empty for the game's first scene
     int level = 0;        // a level to play straight after the start-up; 0 for the menu
+    bool battle = false;  // a battle from the menu's battle button straight after the start-up
     std::string script;   // an input script to play
     float autoplay = -1;  // the autoplay bot's skill 0..1; below 0 no bot
     std::string report;   // where to write one JSON line per ended mission

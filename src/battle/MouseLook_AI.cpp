@@ -23,6 +23,9 @@ constexpr float full_turn = 360.0f;
 
 float wrap_yaw(float yaw) { return std::fmod(yaw, full_turn); }
 
+float yaw_of(const Vec3& dir) { return glm::degrees(std::atan2(dir.x, dir.z)); }
+float pitch_of(const Vec3& dir) { return glm::degrees(std::asin(std::clamp(dir.y, -1.0f, 1.0f))); }
+
 }  // namespace
 
 void MouseLook_AI::on_enable() { begin_turn(); }
@@ -78,15 +81,18 @@ void MouseLook_AI::read_level_limits(const array_start_pos& record) {
 // The view camera is carried by the rig, so the rig is turned for the camera to face the target
 // and the aim angles are set to the same direction: the aim's blending then keeps the view on the target. The opening swing
 // ends there too, so that the first turn does not swing the view off the target it picked.
+// The camera need not look along the rig: the rifle's sway and kick turn it on the rig and
+// stay from earlier turns. The rig is turned by that much less, so the camera itself faces the target.
 void MouseLook_AI::look_at(const Object& target) {
     const Camera* view = Camera::main(world());
     const Vec3 eye = view ? view->transform().position() : transform().position();
     const Vec3 to_target = target.transform().position() - eye;
     if (glm::length(to_target) <= 0.0f) return;
     const Vec3 dir = glm::normalize(to_target);
-    rotationX = rotationXtemp = glm::degrees(std::atan2(dir.x, dir.z));
+    const Vec3 seen = view ? glm::inverse(transform().rotation()) * view->transform().forward() : math::forward;
+    rotationX = rotationXtemp = yaw_of(dir) - yaw_of(seen);
     if (!is_flag_ignore_limit) start_x_rot_value = rotationX;
-    rotationY = rotationYtemp = glm::degrees(std::asin(std::clamp(dir.y, -1.0f, 1.0f)));
+    rotationY = rotationYtemp = pitch_of(dir) - pitch_of(seen);
     transform().set_rotation(math::euler(-rotationY, rotationX, 0.0f));
 }
 

@@ -8,6 +8,7 @@
 #include "content/shop_panels.h"
 #include "menus/store.h"
 #include "menus/store1.h"
+#include "content/battle_pictures.h"
 #include "content/environment_look.h"
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
@@ -24,6 +25,7 @@
 #include "core/InGameGUI.h"
 #include "core/env_component_toner.h"
 #include "core/env_start_meta.h"
+#include "core/game_data.h"
 #include "core/game_starter.h"
 #include "core/level_success.h"
 #include "core/on_enable_anim.h"
@@ -309,17 +311,21 @@ void make_battle_panels(MissionParts& m) {
     add_label(w, "title", {0, 60, 600, 80}, &tap, "Battle", 48);
     m.starter.tap_start_battle_panel = tap.ref();
 
-    Object& battle = make_panel(w, "battle_panel", {0, 0, 1280, 120}, m.canvas, palette::clear);
+    Object& battle = make_panel(w, "battle_panel", {0, 0, 1280, 180}, m.canvas, palette::clear);
     battle.get<Image>()->raycast_target = false;
     m.starter.Battle_panel = battle.ref();
     g.battle_panel = battle.ref();
-    g.battle_player_name = add_label(w, "battle_player_name", {20, 10, 300, 40}, &battle, "", 28, TextAnchor::MiddleLeft).ref<Text>();
+    g.battle_player_name = add_label(w, "battle_player_name", {20, 10, 300, 40}, &battle, "You", 28, TextAnchor::MiddleLeft).ref<Text>();
     g.battle_oppnent_name = add_label(w, "battle_oppnent_name", {960, 10, 300, 40}, &battle, "", 28, TextAnchor::MiddleRight).ref<Text>();
     g.player_score_text = add_label(w, "player_score_text", {20, 56, 300, 44}, &battle, "0", 36, TextAnchor::MiddleLeft).ref<Text>();
     g.oppnent_score_text = add_label(w, "oppnent_score_text", {960, 56, 300, 44}, &battle, "0", 36, TextAnchor::MiddleRight).ref<Text>();
     g.battle_time_text = add_label(w, "battle_time_text", {540, 16, 200, 56}, &battle, "00:00", 44).ref<Text>();
-    g.battle_player_image = add_widget<Image>(w, "battle_player_image", {330, 10, 90, 90}, &battle).ref<Image>();
+    // The player's own picture until the profile has one, as on the matchmaking panel.
+    Image& own_picture = add_widget<Image>(w, "battle_player_image", {330, 10, 90, 90}, &battle);
+    own_picture.picture = make_avatar_pictures().front();
+    g.battle_player_image = own_picture.ref<Image>();
     g.battle_oppnent_image = add_widget<Image>(w, "battle_oppnent_image", {860, 10, 90, 90}, &battle).ref<Image>();
+    add_button(w, "battle_leave_btn", {20, 112, 150, 56}, &battle, "Leave", g.object(), "battle_Leave_btn_pressed");
 
     Object& player_round = make_panel(w, "player_round_panel", {340, 200, 600, 120}, m.canvas);
     g.round2_score_text = add_counter(w, player_round, "round2_score_text", {60, 35, 480, 50}, "Your shot").ref<Text>();
@@ -328,7 +334,8 @@ void make_battle_panels(MissionParts& m) {
     g.round1_score_text = add_counter(w, opponent_round, "round1_score_text", {60, 35, 480, 50}, "Opponent's shot").ref<Text>();
     g.oppnent_round_panel = opponent_round.ref();
 
-    Object& profiles = make_panel(w, "profiles", {340, 140, 600, 120}, m.canvas, palette::clear, true);
+    // On the battle display, so the profiles go with it at the battle's end.
+    Object& profiles = make_panel(w, "profiles", {340, 140, 600, 120}, battle, palette::clear, true);
     profiles.get<Image>()->raycast_target = false;
     g.player_name_text = add_label(w, "player_name_text", {0, 0, 280, 40}, &profiles, "", 26).ref<Text>();
     g.oppnent_name_text = add_label(w, "oppnent_name_text", {320, 0, 280, 40}, &profiles, "", 26).ref<Text>();
@@ -351,6 +358,8 @@ void make_battle_panels(MissionParts& m) {
          : name == std::string("battle_lost_text") ? g.battle_lost_text
                                                     : g.battle_draw_text) = t.object().ref();
     }
+    add_button(w, "battle_play_again_btn", {60, 380, 220, 64}, &end, "Play again", g.object(), "battle_play_again");
+    add_button(w, "battle_end_home_btn", {320, 380, 220, 64}, &end, "Home", g.object(), "home_btn_pressed");
     g.battle_end_panel = end.ref();
 
     Object& missed = make_panel(w, "turn_missed_panel", {440, 320, 400, 120}, m.canvas);
@@ -362,6 +371,17 @@ void make_battle_panels(MissionParts& m) {
     g.battle_disconnection_panel = lost.ref();
     Object& medic = make_panel(w, "medic_kit_btn_ai", {20, 600, 140, 140}, m.canvas, palette::button);
     g.medic_kit_btn_ai = medic.ref();
+}
+
+// Asked before a battle is left; modal, so a tap beside it cannot fire the rifle.
+void make_battle_leave_panel(MissionParts& m) {
+    World& w = m.world;
+    Object& leave = make_modal(w, "battle_leave_panel", m.canvas);
+    Object& box = make_panel(w, "battle_leave_box", on_cover({390, 250, 500, 300}), leave, palette::popup, true);
+    add_label(w, "question", {20, 30, 460, 110}, &box, "Leave the battle? It will not count.", 32);
+    add_button(w, "keep_playing_btn", {30, 200, 210, 64}, &box, "Keep playing", m.gui.object(), "keep_playing_btn_pressed");
+    add_button(w, "leave_btn", {260, 200, 210, 64}, &box, "Leave", m.gui.object(), "leave_btn_pressed");
+    m.gui.battle_leave_panel = leave.ref();
 }
 
 void make_clock(MissionParts& m) {
@@ -392,9 +412,7 @@ void make_opponent(MissionParts& m) {
     ai.current_round_text = round.ref<Text>();
     if (Image* hair = m.gui.cross_hair.get()) ai.cross_hair = hair->object().ref();
     ai.objs_to_disable.push_back(m.gui.shoot_btn);
-    if (Object* hud = m.gui.ingame_penel.get()) {
-        if (Object* zoom = hud->transform().find("zoom_btn")) ai.objs_to_disable.push_back(zoom->ref());
-    }
+    if (Object* zoom = w.find("zoom_btn")) ai.objs_to_disable.push_back(zoom->ref());
     if (Object* player = w.find_with_tag("Player")) {
         MouseLook_AI& look = player->add<MouseLook_AI>();
         look.set_enabled(false);
@@ -402,9 +420,15 @@ void make_opponent(MissionParts& m) {
     }
 }
 
-void make_rig(MissionParts& m) {
-    Object* hud = m.gui.ingame_penel.get();
-    RigInterface ui{*m.play_layer.transform().find("overlays"), *hud, m.starter.start_panel.get()};
+// The rifle's controls (fire, scope, magazine, wind) sit on the in-mission panel; a battle keeps
+// that panel hidden, so there they get a display of their own under the scope and cross-hair.
+Object& rifle_controls(MissionParts& m) {
+    if (game_data::Instance(m.world).get_gameMode() != 1) return *m.gui.ingame_penel.get();
+    return m.world.create("battle_controls", &m.play_layer);
+}
+
+void make_rig(MissionParts& m, Object& controls) {
+    RigInterface ui{*m.play_layer.transform().find("overlays"), controls, m.starter.start_panel.get()};
     make_player_rig(m.world, ui);
     m.gui.shoot_btn = ui.fire_button->ref();
     m.gui.cross_hair = ui.cross_hair->ref<Image>();
@@ -477,13 +501,16 @@ void build_mission(World& world, const LevelData& data) {
     make_results(parts);
     make_battle_panels(parts);
     make_result_pop_ups(parts);
-    make_rig(parts);
+    make_battle_leave_panel(parts);
+    Object& controls = rifle_controls(parts);
+    make_rig(parts, controls);
     make_clock(parts);
     make_opponent(parts);
     make_voice(world);
     // The read-outs and items to the left edge, the clock and pause to the top, the fire and
     // scope buttons and the wind to the right, before the tutorial pins its hints by their targets.
     pin_to_edges(*gui.ingame_penel);
+    if (&controls != gui.ingame_penel.get()) pin_to_edges(controls);
     add_tutorial(world, *gui.ingame_penel);
     add_tut_manager(world);
     make_music(world);

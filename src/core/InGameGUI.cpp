@@ -11,6 +11,7 @@
 #include "core/level_success.h"
 #include "core/loading_text.h"
 #include "core/time_controller.h"
+#include "battle/MouseLook_AI.h"
 #include "menus/GameManager1.h"
 #include "menus/links.h"
 #include "platform/input/device.h"
@@ -64,11 +65,14 @@ void InGameGUI::awake() {
 
 Object* InGameGUI::enable_turn_manager(World& world) {
     Object* turn_manager = world.find_with_tag("AI_Manager");
-    if (!turn_manager) return nullptr;
-    for (const auto& component : turn_manager->components()) {
-        if (std::string_view(component->class_name()) == "guided_golden_shot_AI") component->set_enabled(true);
-    }
+    if (turn_manager) set_turn_manager_enabled(*turn_manager, true);
     return turn_manager;
+}
+
+void InGameGUI::set_turn_manager_enabled(Object& turn_manager, bool enabled) {
+    for (const auto& component : turn_manager.components()) {
+        if (std::string_view(component->class_name()) == "guided_golden_shot_AI") component->set_enabled(enabled);
+    }
 }
 
 void InGameGUI::start() {
@@ -84,10 +88,13 @@ void InGameGUI::start() {
 
 void InGameGUI::show_battle_profiles() {
     game_data& data = game_data::Instance(world());
-    for (const Ref<Text>* name : {&player_name_text, &battle_player_name}) set_text(*name, data.mPlayer_name);
+    // A player without a name or picture of their own yet keeps the ones the scene shows.
+    if (!data.mPlayer_name.empty()) {
+        for (const Ref<Text>* name : {&player_name_text, &battle_player_name}) set_text(*name, data.mPlayer_name);
+    }
     for (const Ref<Text>* name : {&oppnent_name_text, &battle_oppnent_name}) set_text(*name, data.oPlayer_name);
     for (const Ref<Image>* image : {&player_image, &battle_player_image}) {
-        if (Image* i = image->get()) i->picture = data.mplayer_image;
+        if (Image* i = image->get(); i && data.mplayer_image) i->picture = data.mplayer_image;
     }
     for (const Ref<Image>* image : {&oppnent_image, &battle_oppnent_image}) {
         if (Image* i = image->get()) i->picture = data.oplayer_image;
@@ -121,7 +128,7 @@ void InGameGUI::refresh_display() {
 }
 
 void InGameGUI::bullet_shooted() {
-    if (is_game_ended) return;
+    if (is_game_ended || left_battle) return;
     bullet_remaining -= 1;
     if (bullet_remaining <= 0) set_shown(shoot_btn, false);
     invoke("check_targets_remain"_msg, 0.3f);
@@ -129,7 +136,9 @@ void InGameGUI::bullet_shooted() {
 }
 
 void InGameGUI::add_score(int score_to_add) {
-    if (is_game_ended) return;
+    if (is_game_ended || left_battle) return;
+    // A battle turn is one shot: a second one before the turn changes would be scored twice.
+    if (gameMode == 1 && is_invoking("check_Battle_game_condition"_msg)) return;
     if (Object* popup = score_text_obj.get()) {
         popup->set_active(true);
         world().send_message(*popup, "set_text"_msg, score_to_add);
@@ -245,7 +254,7 @@ void InGameGUI::health_changes(int overall_damage) {
 }
 
 void InGameGUI::update_time_gui(float time) {
-    if (is_game_ended) return;
+    if (is_game_ended || left_battle) return;
     if (gameMode == 1) {
         show_battle_clock(time);
     } else {
@@ -297,7 +306,18 @@ void InGameGUI::retry() { set_shown(battle_disconnection_panel, !world().system<
 // Only a running mission pauses, and only a paused one resumes: a pause over the start panel or
 // the results would leave the game frozen with no panel to leave it by. Once the outcome is
 // decided the end must come, so the mission no longer pauses.
+// A battle does not pause: its turns run against a clock and the opponent. Escape there asks
+// whether to leave, and again keeps playing.
 void InGameGUI::paused_btn_pressed() {
+    if (gameMode == 1) {
+        const Object* leave = battle_leave_panel.get();
+        if (leave && leave->active_self()) {
+            keep_playing_btn_pressed();
+        } else {
+            battle_Leave_btn_pressed();
+        }
+        return;
+    }
     if (Mode != 0 || outcome_decided()) return;
     show_end_ads();
     set_shown(ingame_penel, false);
@@ -479,12 +499,55 @@ void InGameGUI::start_play() {
     world().load_scene(world().scene_name());
 }
 
+void InGameGUI::battle_Leave_btn_pressed() {
+    if (is_game_ended || left_battle) return;
+    click();
+    set_shown(battle_leave_panel, true);
+}
+
+void InGameGUI::keep_playing_btn_pressed() {
+    click();
+    set_shown(battle_leave_panel, false);
+}
+
+// The opponent stops for good before the menu loads: its manager goes off and a shot it has
+// pending is never fired. The round counter is the next battle's, so it starts from 0.
+void InGameGUI::leave_btn_pressed() {
+    if (left_battle) return;
+    left_battle = true;
+    cancel_invoke("check_Battle_game_condition"_msg);
+    if (Object* turn_manager = ai_manager_script.get()) set_turn_manager_enabled(*turn_manager, false);
+    MouseLook_AI::is_over = true;
+    battle_click();
+    remain_round = 0;
+    world().time().scale = 1.0f;
+    loading_text::show_and_load(world(), loading_screen, "main_menu");
+}
+
+void InGameGUI::battle_play_again() {
+    battle_click();
+    golden_effect_controller::current_score = 0;
+    game_data::Instance(world()).set_gameMode(1);
+    remain_round = 0;
+    world().time().scale = 1.0f;
+    loading_text::show_and_reload(world(), loading_screen);
+}
+
+// The battle's ways out click through the voice-cue player, when the scene has one.
+void InGameGUI::battle_click() {
+    if (Object* sound = world().find_with_tag("interactive_sound")) {
+        world().send_message(*sound, "click_sound"_msg, {}, false);
+    }
+}
+
 // The click sound of the panels' buttons, played by the main camera where it can.
 void InGameGUI::click() {
     if (Camera* camera = Camera::main(world())) world().send_message(camera->object(), "Click"_msg, {}, false);
 }
 
 void InGameGUI::score_battle_round(int score) {
+    note_turn_scores();
+    if (remain_round >= 1) turn_scores[static_cast<std::size_t>(remain_round - 1)] = score;
     if (remain_round % 2 == 1) {
         playerRoundScore += score;
         set_text(player_score_text, std::to_string(playerRoundScore));
@@ -500,6 +563,8 @@ void InGameGUI::score_battle_round(int score) {
         }
         set_text(round1_score_text, std::to_string(score));
     }
+    // The rifle's controls stay away until the next turn of the player's hands them back.
+    if (Object* turn_manager = ai_manager_script.get()) world().send_message(*turn_manager, "disable_all"_msg);
     start_sequence(hide_round_panels_later());
     invoke("check_Battle_game_condition"_msg, 1.75f);
 }
@@ -510,7 +575,13 @@ Task InGameGUI::hide_round_panels_later() {
     set_shown(oppnent_round_panel, false);
 }
 
+void InGameGUI::note_turn_scores() {
+    if (remain_round > static_cast<int>(turn_scores.size())) turn_scores.resize(static_cast<std::size_t>(remain_round), 0);
+}
+
 void InGameGUI::check_Battle_game_condition() {
+    if (left_battle) return;
+    note_turn_scores();
     set_shown(turn_missed_panel, false);
     if (remain_round >= 2 * total_round) {
         if (GameManager* gm = manager()) gm->battle_end_called();
@@ -688,6 +759,8 @@ void InGameGUI::battle_is_ended(bool status) {
     remain_round = 0;
     game_data::Instance(world()).set_gameMode(0);
     leave_play();
+    // A leave question still open has nothing left to ask about; the end panel has its ways out.
+    set_shown(battle_leave_panel, false);
     start_sequence(show_battle_end_later());
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/array_start_pos.h"
 #include "core/clock_display.h"
@@ -74,6 +75,9 @@ public:
     int current_gun = 1;
     int temp_oppnent_gun = 1;
     float time_to_check_internet = 0.0f;
+    // What each battle turn scored, in turn order (the player's turns are the odd ones); a
+    // turn without a scored shot counts 0.
+    std::vector<int> turn_scores;
 
     Ref<Text> score_reqscore_text;
     Ref<Text> add_bullets_text;
@@ -122,6 +126,8 @@ public:
     ObjectRef battle_lost_text;
     ObjectRef battle_draw_text;
     ObjectRef medic_kit_btn;
+    // The battle's leave confirmation.
+    ObjectRef battle_leave_panel;
     // The cross-hair shown while not zoomed, tinted red over an enemy.
     Ref<Image> cross_hair;
     // What is shown only while the mission is played (the in-mission panel, the scope and the
@@ -211,10 +217,19 @@ public:
     void escape_pressed();
     // The in-mission shop's play button: the level again at once.
     void start_play();
+    // The battle's ways out: the Leave button asks first, and the answer keeps playing or
+    // leaves for the menu; the end panel plays another battle.
+    void battle_Leave_btn_pressed();
+    void keep_playing_btn_pressed();
+    void leave_btn_pressed();
+    void battle_play_again();
+    // The battle was left: nothing of it counts or moves on while the menu loads.
+    bool battle_left() const { return left_battle; }
 
     // Finds the opponent's turn manager (tag "AI_Manager") and switches on its
     // guided_golden_shot_AI components; nullptr when the scene has none.
     static Object* enable_turn_manager(World& world);
+    static void set_turn_manager_enabled(Object& turn_manager, bool enabled);
 
     void awake() override;
     void start() override;
@@ -252,6 +267,8 @@ private:
     void check_connection();
     void declare_turn_missed();
     void score_battle_round(int score);
+    // Every turn up to the current one has its place in turn_scores.
+    void note_turn_scores();
     Task hide_round_panels_later();
 
     void leave_play();
@@ -275,6 +292,9 @@ private:
     void open_store_over(ObjectRef& panel);
     void show_rate_panel_if_due();
     bool share(bool with_bonus);
+    void battle_click();
+
+    bool left_battle = false;
 
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;
@@ -298,6 +318,8 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, share_close_btn), BC_HANDLER(InGameGUI, ok_pressed_share_added_coins),
             BC_HANDLER(InGameGUI, open_nec_panel),
             BC_HANDLER(InGameGUI, remove_ads), BC_HANDLER(InGameGUI, start_play),
-            BC_HANDLER(InGameGUI, escape_pressed))
+            BC_HANDLER(InGameGUI, escape_pressed), BC_HANDLER(InGameGUI, battle_Leave_btn_pressed),
+            BC_HANDLER(InGameGUI, keep_playing_btn_pressed), BC_HANDLER(InGameGUI, leave_btn_pressed),
+            BC_HANDLER(InGameGUI, battle_play_again))
 
 }  // namespace bc

@@ -43,7 +43,8 @@ TEST(BattleRounds, StartsWithoutATapAndAlternatesThreeRoundsEachToAMatchTie) {
         EXPECT_EQ(s.text("round2_score_text").text, std::to_string(player_shot));
         s.t.step_seconds(1.8f);
         ASSERT_EQ(InGameGUI::remain_round, round + 1);
-        ASSERT_TRUE(s.t.step_until([&] { return s.turn_manager().calls.back().rfind("shot:", 0) == 0; }, 60));
+        const Calls& calls = s.turn_manager().calls;
+        ASSERT_TRUE(s.t.step_until([&] { return calls[calls.size() - 2].rfind("shot:", 0) == 0; }, 60));
         EXPECT_EQ(s.shown("oppnent_round_panel"), round + 1 < 6) << "round " << round + 1;
         s.t.step_seconds(1.8f);
     }
@@ -52,8 +53,10 @@ TEST(BattleRounds, StartsWithoutATapAndAlternatesThreeRoundsEachToAMatchTie) {
                                        "SwitchGun:" + std::to_string(opponent_gun), "SwitchGun:2",
                                        "SwitchGun:" + std::to_string(opponent_gun)}));
     EXPECT_EQ(s.turn_manager().calls,
-              (Calls{"start_your_behaviour:1", "start_your_behaviour:2", "shot:1", "start_your_behaviour:3",
-                     "start_your_behaviour:4", "shot:3", "start_your_behaviour:5", "start_your_behaviour:6", "shot:0"}));
+              (Calls{"start_your_behaviour:1", "disable_all", "start_your_behaviour:2", "shot:1", "disable_all",
+                     "start_your_behaviour:3", "disable_all", "start_your_behaviour:4", "shot:3", "disable_all",
+                     "start_your_behaviour:5", "disable_all", "start_your_behaviour:6", "shot:0", "disable_all"}))
+        << "each scored shot takes the rifle's controls away until the next turn";
 
     ASSERT_TRUE(s.gui().is_game_ended);
     EXPECT_EQ(s.text("player_score_text").text, "4");

@@ -26,6 +26,7 @@ public:
     void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
     void play_generic_mission_fail() { calls.push_back("play_generic_mission_fail"); }
     void mission_complete() { calls.push_back("mission_complete"); }
+    void click_sound() { calls.push_back("click_sound"); }
     void set_text(int n) { calls.push_back("set_text:" + std::to_string(n)); }
     void set_added_text(int n) { calls.push_back("set_added_text:" + std::to_string(n)); }
     void my_spawn_id(int n) { calls.push_back("my_spawn_id:" + std::to_string(n)); }
@@ -52,7 +53,7 @@ BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
             BC_HANDLER(MessageLog, show_ad_without_date_checker), BC_HANDLER(MessageLog, show_banner),
             BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_pictures),
             BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
-            BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete),
+            BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete), BC_HANDLER(MessageLog, click_sound),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),
             BC_HANDLER(MessageLog, my_spawn_id), BC_HANDLER(MessageLog, SwitchGun),
             BC_HANDLER(MessageLog, custom_start), BC_HANDLER(MessageLog, calculate_variable_values),

@@ -215,6 +215,7 @@ void MissionScene::make_display(World& w) {
     BC_PANEL(battle_win_text, true);
     BC_PANEL(battle_lost_text, true);
     BC_PANEL(battle_draw_text, true);
+    BC_PANEL(battle_leave_panel, false);
 #undef BC_PANEL
     g.score_text_obj = popup("score_text_obj");
     g.time_add_text_obj = popup("time_add_text_obj");
