@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -26,7 +27,12 @@ int write_durably(const std::filesystem::path& file, const std::string& text) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) error = errno ? errno : ENOSPC;
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+        error = errno;
+    } else if (static_cast<std::size_t>(written) != text.size()) {
+        error = ENOSPC;  // a short write of a few bytes: the disk is full
+    }
     if (!error && ::fsync(fd) != 0) error = errno;
     ::close(fd);
     return error;
