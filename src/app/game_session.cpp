@@ -13,6 +13,7 @@
 #include "core/game_data.h"
 #include "platform/input/device.h"
 #include "platform/services/analytics_uploader.h"
+#include "platform/services/calendar.h"
 #include "platform/services/game_data_dir.h"
 #include "platform/services/network_reachability.h"
 #include "platform/services/purchase_products.h"
@@ -78,6 +79,7 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
     device.development_build = options.dev_build;
     device.platform = platform_name(options.platform);
     set_network(device, options.network);
+    if (!options.date.empty()) world_.system<Calendar>().fixed = Calendar::parse(options.date);
     register_game_content(world_, levels);
     if (!options_.script.empty()) script_ = ScriptPlayer::load(options_.script);
     if (options_.autoplay >= 0.0f) bot_ = std::make_unique<AutoplayBot>(options_.autoplay, options_.seed);

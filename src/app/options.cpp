@@ -8,6 +8,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "platform/services/calendar.h"
+
 namespace bc {
 
 namespace {
@@ -87,6 +89,11 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--platform", o.platform, "The platform the rules see: android (default), ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
+    app.add_option("--date", o.date, "Today's date for the ads' release date, YYYY-MM-DD (default: the clock's, in UTC)")
+        ->type_name("YYYY-MM-DD")
+        ->check(CLI::Validator(
+            [](std::string& text) { return Calendar::parse(text) ? std::string() : "expected a date as YYYY-MM-DD"; },
+            "YYYY-MM-DD"));
     std::string window_size;
     app.add_option("--window", window_size, "Size of the window in pixels (default 1280x720)")
         ->type_name("WxH")

@@ -51,6 +51,7 @@ const std::map<std::string, CommandShape>& commands() {
         {"keydown", {1, {}}},
         {"keyup", {1, {}}},
         {"wheel", {1, {notches}}},
+        {"type", {1, {}}},
     };
     return table;
 }
@@ -109,6 +110,24 @@ std::vector<double> step_numbers(const ScriptPlayer::Step& step, const CommandSh
     return numbers;
 }
 
+// The text a type step's word stands for: \s a space, \b Backspace, \n Enter, \\ a backslash.
+std::string typed_text(const std::string& word, const std::string& where) {
+    std::string text;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '\\') {
+            text += word[i];
+            continue;
+        }
+        const char next = i + 1 < word.size() ? word[++i] : '\0';
+        if (next == 's') text += ' ';
+        else if (next == 'b') text += '\b';
+        else if (next == 'n') text += '\n';
+        else if (next == '\\') text += '\\';
+        else throw ScriptError(where + "type: a backslash goes before s, b, n or another backslash");
+    }
+    return text;
+}
+
 }  // namespace
 
 ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& file_name) {
@@ -139,6 +158,7 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
         }
         step.numbers = step_numbers(step, shape->second, where);
         if (step.command == "drag" && step.numbers[4] <= 0.0) throw ScriptError(where + "a drag needs a duration above 0");
+        if (step.command == "type") step.words[0] = typed_text(step.words[0], where);
         player.steps_.push_back(std::move(step));
     }
     return player;
@@ -184,6 +204,8 @@ void ScriptPlayer::run(World& world, const Step& s) {
         input.key_up(s.words[0]);
     } else if (s.command == "wheel") {
         input.scroll(static_cast<float>(s.numbers[0]));
+    } else if (s.command == "type") {
+        input.type_text(s.words[0]);
     }
 }
 

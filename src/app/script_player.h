@@ -27,6 +27,8 @@ public:
 //   2.0  drag 640 360 740 360 0.5  a finger dragged from one point to another over 0.5 s
 //   3.0  key Space                 a key pressed and released (keydown / keyup for either half)
 //   3.5  wheel 1                   mouse wheel notches
+//   4.0  type Ann\sLee\n            text typed into the field being edited: \s a space,
+//                                  \b Backspace, \n Enter, \\ a backslash
 class ScriptPlayer {
 public:
     struct Step {

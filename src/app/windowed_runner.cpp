@@ -114,6 +114,7 @@ private:
 
 // False once the window asks to close.
 bool poll_events(front::SdlInput& sdl_input, Input& input, const front::Window& window) {
+    front::SdlInput::follow_text_input(input);
     SDL_Event event;
     bool running = true;
     while (SDL_PollEvent(&event)) running = sdl_input.handle(event, input, window.size()) && running;

@@ -10,9 +10,20 @@ std::string Getting_Input::continent_of(const std::string& flag_name) {
     return dot == std::string::npos ? flag_name : flag_name.substr(dot + 1);
 }
 
+namespace {
+
+std::string without_outer_spaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 void Getting_Input::on_enable() {
     if (enabled_once_) return;
     enabled_once_ = true;
+    show_name(world().require_service<SettingsStore>("Getting_Input needs the settings store").get_string("name"));
     Dropdown* list = dropdown.get();
     if (!list) return;
     std::vector<std::string> options;
@@ -49,9 +60,28 @@ void Getting_Input::Dropdown_indexChanged(int index) {
     data.set_mplayer_rank("1");
 }
 
+// The panel may close (a search ending, the scene changing) while the player is still typing.
+void Getting_Input::on_disable() {
+    const InputField* field = name_field.get();
+    if (field && field->text() != shown_name_) GetInput(field->text());
+}
+
+void Getting_Input::show_name(const std::string& name) {
+    InputField* field = name_field.get();
+    if (!field) return;
+    field->set_text(name);
+    shown_name_ = field->text();
+}
+
 void Getting_Input::GetInput(const std::string& data) {
-    world().require_service<SettingsStore>("Getting_Input needs the settings store").set_string("name", data);
-    game_data::Instance(world()).set_mplayer_name(data);
+    SettingsStore& store = world().require_service<SettingsStore>("Getting_Input needs the settings store");
+    const std::string name = without_outer_spaces(data);
+    if (!name.empty()) {
+        store.set_string("name", name);
+        game_data::Instance(world()).set_mplayer_name(name);
+    }
+    // The field shows the name kept: the trimmed one, or the one before when it was left empty.
+    show_name(store.get_string("name"));
 }
 
 }  // namespace bc

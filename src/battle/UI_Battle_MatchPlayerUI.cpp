@@ -39,8 +39,8 @@ void UI_Battle_MatchPlayerUI::SetMatchTime(int seconds) {
 
 void UI_Battle_MatchPlayerUI::SetMPlayerData(const ShootingPlayer&) {
     const game_data& data = game_data::Instance(world());
-    set_text(mPlayerName, data.mPlayer_name);
-    // No picture of the player's own yet: the panel keeps the one it was built with.
+    // No name or picture of the player's own yet: the panel keeps the ones it was built with.
+    if (!data.mPlayer_name.empty()) set_text(mPlayerName, data.mPlayer_name);
     if (data.mplayer_image) show_picture(mPlayerIcon, data.mplayer_image);
 }
 

@@ -32,7 +32,7 @@ public:
     // Shows the clock as minutes within the hour and seconds, "00:07" for 7 s.
     void SetMatchTime(int seconds);
     // The player's own name and picture come from the shared game data; `player` is not read.
-    // Without a picture there, the panel's own stays.
+    // Without a name or a picture there, the panel's own stays.
     void SetMPlayerData(const ShootingPlayer& player);
     // Gives the opponent a picture drawn from `avatar` and shows it with the record's name;
     // both go to the shared game data for the battle scene.

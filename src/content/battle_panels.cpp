@@ -1,11 +1,15 @@
 #include "content/battle_panels.h"
 
+#include <string>
+#include <utility>
+
 #include "battle/Battle_UI.h"
 #include "battle/Getting_Input.h"
 #include "battle/UI_Battle_MatchPlayerUI.h"
 #include "content/battle_pictures.h"
 #include "content/widget_builders.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/input_field.h"
 
 namespace bc {
 
@@ -17,18 +21,33 @@ Object& hidden_panel(World& world, const char* name, Rect rect, Object& parent) 
     return panel.object();
 }
 
-// A picture and a name under it, one per side of the panel.
-void add_profile(World& world, Object& panel, const char* side, float x, Ref<Image>& icon, Ref<Text>& name) {
+// A picture and a name under it, one per side of the panel; the name has room for the 16
+// characters the name field takes.
+void add_profile(World& world, Object& panel, const char* side, float x, Ref<Image>& icon, Ref<Text>& name,
+                 std::string shown_name = {}) {
     Image& picture = add_widget<Image>(world, std::string(side) + "_icon", {x, 60, 160, 160}, &panel);
     picture.raycast_target = false;
     icon = picture.ref<Image>();
-    name = add_label(world, std::string(side) + "_name", {x - 40, 230, 240, 50}, &panel, "", 34).ref<Text>();
+    name = add_label(world, std::string(side) + "_name", {x - 80, 230, 320, 50}, &panel, std::move(shown_name), 34).ref<Text>();
+}
+
+// The player's name as typed: stored through the profile input, then shown under the player's
+// picture on the panel.
+InputField& add_name_field(World& world, Object& panel, Object& profile, UI_Battle_MatchPlayerUI& match_ui) {
+    InputField& field = add_widget<InputField>(world, "battle_name_field", {110, 310, 280, 60}, &panel);
+    field.placeholder = "Your name";
+    field.bind(profile, "GetInput");
+    field.on_end_edit = [shown = match_ui.ref<UI_Battle_MatchPlayerUI>()](const std::string&) {
+        if (UI_Battle_MatchPlayerUI* ui = shown.get()) ui->SetMPlayerData(ShootingPlayer{});
+    };
+    return field;
 }
 
 Ref<UI_Battle_MatchPlayerUI> add_match_panel(World& world, Object& canvas, Object& controller) {
     Object& panel = hidden_panel(world, "battle_match_panel", {240, 150, 800, 520}, canvas);
     UI_Battle_MatchPlayerUI& ui = panel.add<UI_Battle_MatchPlayerUI>();
-    add_profile(world, panel, "battle_me", 100, ui.mPlayerIcon, ui.mPlayerName);
+    // A player who has not typed a name yet is "You".
+    add_profile(world, panel, "battle_me", 100, ui.mPlayerIcon, ui.mPlayerName, "You");
     add_profile(world, panel, "battle_opponent", 540, ui.oPlayerIcon, ui.oPlayerName);
     add_label(world, "battle_vs", {340, 100, 120, 80}, &panel, "VS", 56);
     ui.matchTimeText = add_label(world, "battle_clock", {300, 20, 200, 60}, &panel, "00:00", 40).ref<Text>();
@@ -36,11 +55,13 @@ Ref<UI_Battle_MatchPlayerUI> add_match_panel(World& world, Object& canvas, Objec
     ui.avatar = make_avatar_pictures();
     if (Image* me = ui.mPlayerIcon.get()) me->picture = ui.avatar.front();
 
-    Dropdown& continents = add_widget<Dropdown>(world, "battle_continent", {250, 310, 300, 60}, &panel);
+    // The profile row: the name field beside the continent list.
+    Dropdown& continents = add_widget<Dropdown>(world, "battle_continent", {410, 310, 280, 60}, &panel);
     Getting_Input& input = continents.object().add<Getting_Input>();
     input.dropdown = continents.ref<Dropdown>();
     input.flags = make_continent_flags();
     continents.bind(continents.object(), "Dropdown_indexChanged");
+    input.name_field = add_name_field(world, panel, continents.object(), ui).ref<InputField>();
 
     add_button(world, "battle_cancel_btn", {300, 420, 200, 76}, &panel, "Cancel", controller, "cancelConnectButton_OnClick",
                panel.ref());

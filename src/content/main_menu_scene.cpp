@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ads/can_enable.h"
+#include "ads/reward_video_interface.h"
 #include "content/battle_panels.h"
 #include "content/hud_pictures.h"
 #include "content/island_backdrop.h"
@@ -369,6 +371,30 @@ void make_rate_panels(MenuParts& m) {
     m.menu.rate_us_panel = rating.panel.ref();
 }
 
+// Beside the main buttons: ad removal, gone once bought, and after the release date a free-coins
+// video (on phones only while a video is ready) paying a random 0 to 9 coins on its own pop-up.
+void make_ad_offers(MenuParts& m) {
+    Object& main_panel = *m.menu.main_menu_panel.get();
+    add_button(m.world, "no_ads_btn", {440, 0, 300, 76}, &main_panel, "No ads", m.controller, "remove_ads")
+        .object()
+        .add<can_enable>()
+        .is_remove_button = true;
+    Object& holder = m.world.create("free_coins_offer", &main_panel);
+    holder.add<can_enable>();
+    Button& offer = add_widget<Button>(m.world, "free_coins_btn", {440, 92, 300, 76}, &holder, palette::button);
+    offer.bind(offer.object(), "double_coins_pressed");
+    add_label(m.world, "caption", {0, 0, 300, 76}, &offer.object(), "Free coins", 30);
+    reward_video_interface& video = offer.object().add<reward_video_interface>();
+    video.is_any_panel_to_enable = true;
+    video.random_coins_or_not = true;
+
+    Popup reward = make_popup(m.world, "reward_panel", {390, 250, 500, 300}, m.canvas);
+    add_label(m.world, "reward_title", {0, 20, 500, 60}, &reward.box, "Free coins", 40);
+    video.coins_text = add_label(m.world, "reward_coins", {0, 90, 500, 80}, &reward.box, "0", 56).ref<Text>();
+    add_button(m.world, "reward_close_btn", {170, 200, 160, 64}, &reward.box, "OK", offer.object(), "panel_close_button");
+    video.panel_to_enable_for_reward = reward.panel.ref();
+}
+
 // The language table, kept from the first visit of the menu for the whole run.
 Object& make_language_manager(World& world, const MenuData& data) {
     fill_terms(world.system<Localization>());
@@ -438,6 +464,7 @@ void build_main_menu(World& world, const MenuData& data) {
     Object& loading = add_loading_screen(world);
     make_shop_panels(parts, loading);
     make_rate_panels(parts);
+    make_ad_offers(parts);
     make_share(world, canvas);
 
     Image& frame = add_widget<Image>(world, "focus_frame", {0, 0, 0, 0}, nullptr, focus_colour);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/reward_video_interface.h"
 #include "combat/interactive_sound_player.h"
 #include "combat/store_item_controller.h"
 #include "content/shop_panels.h"
@@ -257,6 +258,10 @@ void make_results(MissionParts& m) {
     results.coins = coins.ref<Text>();
     results.total_scores = results.your_score_text;
     m.gui.game_end_total_coins = coins.ref<Text>();
+    Button& twice = add_widget<Button>(w, "double_coins_btn", {250, 506, 200, 56}, &success, palette::button);
+    twice.bind(twice.object(), "double_coins_pressed");
+    add_label(w, "caption", {0, 0, 200, 56}, &twice.object(), "2x coins", 28);
+    twice.object().add<reward_video_interface>().is_double_coins = true;
     add_way_on_buttons(m, success, {30, 570}, "Play again");
     add_button(w, "next_btn", {470, 570, 200, 60}, &success, "Next", m.gui.object(), "next_button_pressed");
     m.gui.level_success_panel = success.ref();
@@ -302,6 +307,13 @@ void make_result_pop_ups(MissionParts& m) {
     add_button(w, "rate_now_btn", {80, 190, 200, 64}, &thanks, "Rate", rating, "rate_us_ingame_pressed");
     add_button(w, "rate_close_btn", {320, 190, 200, 64}, &thanks, "Not now", rating, "close_ingame_pressed");
     m.gui.rate_us_panel = rating.ref();
+
+    Object& doubled = make_modal(w, "doubled_panel", m.canvas);
+    Object& doubled_box = make_panel(w, "doubled_box", on_cover({390, 250, 500, 300}), doubled, palette::popup, true);
+    add_label(w, "title", {0, 20, 500, 60}, &doubled_box, "Coins doubled", 40);
+    m.gui.double_coins_text = add_label(w, "double_coins_text", {0, 90, 500, 80}, &doubled_box, "0", 56).ref<Text>();
+    add_button(w, "doubled_ok_btn", {170, 215, 160, 56}, &doubled_box, "OK", m.gui.object(), "ok_pressed_doubled");
+    m.gui.doubled_panel = doubled.ref();
 }
 
 void make_battle_panels(MissionParts& m) {

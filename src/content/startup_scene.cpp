@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/fake_loading.h"
+#include "ads/read_date.h"
 #include "content/shop_panels.h"
 #include "core/preloadingscene.h"
 #include "core/show_values.h"
@@ -60,6 +61,7 @@ Object& add_consent_dialog(World& world, Object& canvas, Object& controller) {
 void build_startup(World& world) {
     Object& root = world.create("preloadingscene");
     preloadingscene& controller = root.add<preloadingscene>();
+    controller.date_checker = world.create("date_checker").add<read_date>().object().ref();
 
     add_island_backdrop(world);
     Object& canvas = add_widget<Image>(world, "background", {0, 0, 1280, 800}, nullptr, clear).object();

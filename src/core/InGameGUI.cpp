@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/ad_policy.h"
 #include "core/game_data.h"
 #include "core/game_starter.h"
 #include "core/level_success.h"
@@ -330,7 +331,7 @@ void InGameGUI::paused_btn_pressed() {
 
 void InGameGUI::resume_pressed() {
     if (Mode != 1 || is_game_ended) return;
-    if (Object* a = ads()) world().send_message(*a, "hide_banner"_msg, {}, false);
+    Hide_Banner();
     world().time().scale = time_scale_before_pause;
     Mode = 0;
     set_shown(ingame_penel, true);
@@ -734,10 +735,36 @@ Task InGameGUI::show_reward_after_results(LevelReward reward) {
 
 // The banner and an interstitial without date check, at a mission's end and at a pause.
 void InGameGUI::show_end_ads() {
-    if (Object* a = ads()) {
-        world().send_message(*a, "show_banner"_msg, {}, false);
-        world().send_message(*a, "show_ad_without_date_checker"_msg, std::string(), false);
-    }
+    Show_Banner();
+    show_ad_without_date_checker({});
+}
+
+void InGameGUI::show_ad_with_date_checker(std::string ad_is) { ad_policy::show_ad_with_date_checker(world(), ad_is); }
+
+void InGameGUI::show_ad_without_date_checker(std::string ad_is) {
+    ad_policy::show_ad_without_date_checker(world(), ad_is);
+}
+
+void InGameGUI::Show_Banner() { ad_policy::show_banner(world()); }
+
+void InGameGUI::Hide_Banner() { ad_policy::hide_banner(world()); }
+
+void InGameGUI::Show_Custom_Interstitial() { ad_policy::show_custom_interstitial(world()); }
+
+// A second watched video, through an offer shown again with its panel, pays nothing more.
+void InGameGUI::reward_video_add_coins() {
+    if (coins_doubled) return;
+    coins_doubled = true;
+    store().add_int("total_coins", total_coins);
+    set_shown(doubled_panel, true);
+    total_coins = saturating_add(total_coins, total_coins);
+    set_text(double_coins_text, std::to_string(total_coins));
+    set_text(game_end_total_coins, std::to_string(total_coins));
+}
+
+void InGameGUI::ok_pressed_doubled() {
+    click();
+    set_shown(doubled_panel, false);
 }
 
 void InGameGUI::battle_is_ended(bool status) {

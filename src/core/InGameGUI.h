@@ -143,6 +143,9 @@ public:
     ObjectRef share_us_panel;
     ObjectRef share_added_coins;
     Ref<Text> game_end_total_coins;
+    // The pop-up confirming the coins doubled by a rewarded video, and its number.
+    ObjectRef doubled_panel;
+    Ref<Text> double_coins_text;
     // The object with the scene's sharing component, when the scene has one.
     ObjectRef share_obj;
     // The rate-or-more-games button, when the scene has one; told when the player declines.
@@ -213,6 +216,16 @@ public:
     void ok_pressed_share_added_coins();
     void open_nec_panel();
     void remove_ads();
+    // The mission's coins paid a second time for a watched rewarded video, once a mission.
+    void reward_video_add_coins();
+    void ok_pressed_doubled();
+    // The ad routines, one behaviour with the menu's (ad_policy); the mission passes no network.
+    void show_ad_with_date_checker(std::string ad_is);
+    void show_ad_without_date_checker(std::string ad_is);
+    void Show_Banner();
+    void Hide_Banner();
+    // The cross-promotion interstitial, at every second mission start.
+    void Show_Custom_Interstitial();
     // Escape closes the top pop-up (the desktop controls pause and resume with it).
     void escape_pressed();
     // The in-mission shop's play button: the level again at once.
@@ -298,6 +311,7 @@ private:
 
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;
+    bool coins_doubled = false;
     float level_star_time = 0.0f;
     ClockDisplay mission_clock;
     ClockDisplay battle_clock;
@@ -320,6 +334,9 @@ BC_MESSAGES(InGameGUI, BC_HANDLER(InGameGUI, add_score), BC_HANDLER(InGameGUI, b
             BC_HANDLER(InGameGUI, remove_ads), BC_HANDLER(InGameGUI, start_play),
             BC_HANDLER(InGameGUI, escape_pressed), BC_HANDLER(InGameGUI, battle_Leave_btn_pressed),
             BC_HANDLER(InGameGUI, keep_playing_btn_pressed), BC_HANDLER(InGameGUI, leave_btn_pressed),
-            BC_HANDLER(InGameGUI, battle_play_again))
+            BC_HANDLER(InGameGUI, battle_play_again), BC_HANDLER(InGameGUI, reward_video_add_coins),
+            BC_HANDLER(InGameGUI, ok_pressed_doubled), BC_HANDLER(InGameGUI, show_ad_with_date_checker),
+            BC_HANDLER(InGameGUI, show_ad_without_date_checker), BC_HANDLER(InGameGUI, Show_Banner),
+            BC_HANDLER(InGameGUI, Hide_Banner), BC_HANDLER(InGameGUI, Show_Custom_Interstitial))
 
 }  // namespace bc

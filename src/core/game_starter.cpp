@@ -175,7 +175,7 @@ void game_starter::alternate_start_interstitial() {
         return;
     }
     toggle = false;
-    send_to_ads("Show_Custom_Interstitial"_msg);
+    if (InGameGUI* gui = gui_script.get()) gui->Show_Custom_Interstitial();
 }
 
 void game_starter::send_to_ads(Msg message) {
@@ -191,8 +191,10 @@ void game_starter::start_the_game() {
     is_game_started = true;
     world().time().scale = 1.0f;
     set_shown(time_controller_go, true);
-    if (InGameGUI* gui = gui_script.get()) gui->Mode = 0;
-    send_to_ads("hide_banner"_msg);
+    if (InGameGUI* gui = gui_script.get()) {
+        gui->Mode = 0;
+        gui->Hide_Banner();
+    }
     if (game_mode == 1) {
         set_shown(tap_start_battle_panel, false);
         set_shown(Battle_panel, true);

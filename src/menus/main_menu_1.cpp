@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ad_policy.h"
 #include "core/GameManager.h"
 #include "core/game_data.h"
-#include "core/preloadingscene.h"
 #include "menus/GameManager1.h"
 #include "menus/Share.h"
 #include "menus/links.h"
@@ -66,8 +66,7 @@ void main_menu_1::choose_first_panel() {
         set_shown(level_selection_panel, true);
         return;
     }
-    const bool pakistan = s.get_string("which_country") == "Pakistan" && !preloadingscene::ignore_country;
-    if (pakistan || s.has_key("language_selected")) {
+    if (ad_policy::country_rule_applies(s) || s.has_key("language_selected")) {
         set_shown(languages_panel, false);
         set_shown(main_menu_panel, true);
         return;
@@ -92,6 +91,7 @@ void main_menu_1::play_btn_presssed() {
 }
 
 void main_menu_1::setting_btn_pressed() {
+    show_ad_with_date_checker({});
     set_shown(main_menu_panel, false);
     set_shown(setting_menu_panel, true);
     click();
@@ -163,6 +163,7 @@ void main_menu_1::sound_clicked(Object* sound_btnClicked) {
 
 void main_menu_1::exit() {
     if (store().get_int("rate_us_pressed") != 0) {
+        show_ad_with_date_checker({});
         quit();
     } else {
         set_shown(rate_us_panel, true);
@@ -171,6 +172,7 @@ void main_menu_1::exit() {
 }
 
 void main_menu_1::exit_rate() {
+    show_ad_with_date_checker({});
     const int answer = store().get_int("yes_no_rate_us");
     if (!once && answer == -1) {
         set_shown(want_to_rate, true);
@@ -281,6 +283,16 @@ void main_menu_1::set_player_prefs() {
     write_int_if_absent(s, "rate_us_propmt", 0);
     write_int_if_absent(s, "tutorial", 0);
 }
+
+void main_menu_1::show_ad_with_date_checker(std::string ad_is) { ad_policy::show_ad_with_date_checker(world(), ad_is); }
+
+void main_menu_1::show_ad_without_date_checker(std::string ad_is) {
+    ad_policy::show_ad_without_date_checker(world(), ad_is);
+}
+
+void main_menu_1::Show_Banner() { ad_policy::show_banner(world()); }
+
+void main_menu_1::Hide_Banner() { ad_policy::hide_banner(world()); }
 
 // The pop-ups over a panel close first; then each panel leads back to the one it was opened
 // from, and the main menu to the exit question.

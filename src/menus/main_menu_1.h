@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/world.h"
 
 namespace bc {
@@ -64,6 +66,11 @@ public:
     void language_has_been_changed();
     void play_locked_sound();
     void set_player_prefs();
+    // The ad routines, one behaviour with the mission's (ad_policy); the menu passes no network.
+    void show_ad_with_date_checker(std::string ad_is);
+    void show_ad_without_date_checker(std::string ad_is);
+    void Show_Banner();
+    void Hide_Banner();
     // Escape: closes the topmost panel and goes back to the one before it.
     void escape_pressed();
 
@@ -95,6 +102,8 @@ BC_MESSAGES(main_menu_1, BC_HANDLER(main_menu_1, play_btn_presssed), BC_HANDLER(
             BC_HANDLER(main_menu_1, open_nec_panel), BC_HANDLER(main_menu_1, remove_ads),
             BC_HANDLER(main_menu_1, language_change), BC_HANDLER(main_menu_1, language_has_been_changed),
             BC_HANDLER(main_menu_1, play_locked_sound), BC_HANDLER(main_menu_1, set_player_prefs),
-            BC_HANDLER(main_menu_1, escape_pressed))
+            BC_HANDLER(main_menu_1, escape_pressed), BC_HANDLER(main_menu_1, show_ad_with_date_checker),
+            BC_HANDLER(main_menu_1, show_ad_without_date_checker), BC_HANDLER(main_menu_1, Show_Banner),
+            BC_HANDLER(main_menu_1, Hide_Banner))
 
 }  // namespace bc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/input.h"
+#include "platform/services/ad_mediation.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui.h"
 
@@ -57,7 +58,12 @@ void menu_keys::update() {
         return;
     }
     const Input& input = world().system<Input>();
-    if (input.key_pressed("Escape")) {
+    // While a text field is edited, the keys type.
+    if (input.keyboard_taken()) {
+        show_frame();
+        return;
+    }
+    if (input.key_pressed("Escape") && !AdMediation::full_screen_up(world())) {
         if (Object* target = back_target.get()) world().send_message(*target, "escape_pressed"_msg, {}, false);
     }
     if (input.key_pressed("Tab")) move_focus(held_shift(input) ? -1 : 1);

@@ -10,7 +10,8 @@ namespace bc {
 
 // The menu from the keyboard: Tab and the arrow keys move a focus frame between the buttons a
 // finger could reach now, Enter presses the focused one, and Escape is sent to `back_target`
-// as "escape_pressed". Shift+Tab, Up and Left go backwards.
+// as "escape_pressed". Shift+Tab, Up and Left go backwards. While a text field takes the
+// keyboard, they are left to it.
 class menu_keys : public Behaviour {
     BC_BEHAVIOUR(menu_keys, Behaviour)
 

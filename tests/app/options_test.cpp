@@ -83,5 +83,17 @@ TEST(OptionsTest, NetworkAndPlatformTakeOnlyTheirNames) {
     }
 }
 
+TEST(OptionsTest, TheDateIsACalendarDay) {
+    EXPECT_EQ(parse({}).options.date, "");
+    const Parsed given = parse({"--date", "2016-05-28"});
+    ASSERT_FALSE(given.code) << given.err;
+    EXPECT_EQ(given.options.date, "2016-05-28");
+    for (const char* bad : {"2016-02-30", "2016-5-28", "28-05-2016", "2016-05-28x", "yesterday", ""}) {
+        const Parsed p = parse({"--date", bad});
+        ASSERT_TRUE(p.code) << bad << " was taken";
+        EXPECT_NE(p.err.find("YYYY-MM-DD"), std::string::npos) << p.err;
+    }
+}
+
 }  // namespace
 }  // namespace bc

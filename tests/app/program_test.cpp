@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -165,6 +166,56 @@ TEST(ProgramTest, BrokenLevelFileStopsTheGameWithItsMessage) {
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    unsetenv("BC_DATA_DIR");
+}
+
+// The release gate as the start-up scene keeps it, run after run on one install.
+TEST(ProgramTest, TheReleaseGateFollowsTheDateAndStaysOpen) {
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    const auto dev_rel_after = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--frames", "5", "--data-dir", d};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun r = run_program_with(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return SettingsStore(SettingsStore::file_in(dir.path())).get_int("dev_rel", -1);
+    };
+    EXPECT_EQ(dev_rel_after({"--date", "2016-05-27"}), 0);
+    EXPECT_EQ(dev_rel_after({"--date", "2016-05-28"}), 1);
+    EXPECT_EQ(dev_rel_after({"--date", "2016-05-01"}), 1) << "the clock turned back";
+    test::TempDir developer;
+    const ProgramRun r = run_program_with({"--headless", "--frames", "5", "--dev-build", "--date", "2016-05-27",
+                                           "--data-dir", developer.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(SettingsStore(SettingsStore::file_in(developer.path())).get_int("dev_rel"), 1)
+        << "the testing mode's release year is 2010";
+
+    // The country rule holds a release build's gate shut; a development build ignores it.
+    for (const bool development : {false, true}) {
+        test::TempDir held;
+        SettingsStore(SettingsStore::file_in(held.path())).set_string("which_country", "Pakistan");
+        std::vector<std::string> args{"--headless", "--frames", "5", "--date", "2016-06-01", "--data-dir",
+                                      held.path().string()};
+        if (development) args.push_back("--dev-build");
+        ASSERT_EQ(run_program_with(args).status, 0);
+        EXPECT_EQ(SettingsStore(SettingsStore::file_in(held.path())).get_int("dev_rel"), development ? 1 : 0);
+    }
+}
+
+TEST(ProgramTest, ABrokenAdNetworksFileStopsTheGameWithItsMessage) {
+    test::TempDir data;
+    test::TempDir progress;
+    std::filesystem::copy(default_level_file().parent_path(), data.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const std::string file = (data.path() / "ad_networks.json").string();
+    std::ofstream(file) << R"({"networks": [{"name": "admob", "fill_rate": 2}]})";
+    setenv("BC_DATA_DIR", data.path().c_str(), 1);
+    const ProgramRun r = run_program_with({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(file + ": networks[0].fill_rate must be from 0 to 1"), std::string::npos) << r.err;
+    std::filesystem::remove(file);
+    const ProgramRun without = run_program_with({"--headless", "--frames", "5", "--data-dir", progress.path().string()});
+    EXPECT_EQ(without.status, 0) << "no file, no networks: " << without.err;
     unsetenv("BC_DATA_DIR");
 }
 

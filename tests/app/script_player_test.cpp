@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -47,6 +48,9 @@ TEST(ScriptPlayer, BadLinesAreReportedWithTheFileAndLine) {
         {"0 wheel 1e300", "play.txt:1: wheel: notches must be from -1000 to 1000, not '1e300'"},
         {"0 wheel inf", "play.txt:1: 'inf' is not a number"},
         {"1e300 key Z", "play.txt:1: a time must be at most 86400 seconds, not '1e300'"},
+        {"1.0 type Ann Lee", "play.txt:1: type takes 1 values"},
+        {"1.0 type Ann\\t", "play.txt:1: type: a backslash goes before s, b, n or another backslash"},
+        {"1.0 type Ann\\", "play.txt:1: type: a backslash goes before s, b, n or another backslash"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(error_of(c.text).rfind(c.message, 0), 0u) << c.text << " -> " << error_of(c.text);
@@ -110,6 +114,21 @@ TEST(ScriptPlayer, StepsRunAtTheirTimesThroughTheInputPath) {
     EXPECT_FLOAT_EQ(finger_x.front(), 100.0f);
     EXPECT_FLOAT_EQ(finger_x.back(), 200.0f);
     EXPECT_TRUE(space);
+}
+
+// Typed text reaches a text field through the input path, its escapes as the keys they stand for.
+TEST(ScriptPlayer, TypeStepsTypeIntoTheFieldBeingEdited) {
+    test::TestWorld t;
+    t.build([](World& w) { w.create("name").add<InputField>().rect = {0, 0, 300, 60}; });
+    InputField& field = *t.named("name").get<InputField>();
+    field.begin_edit();
+    ScriptPlayer script = ScriptPlayer::parse("0.1 type Zoe\\sLz\\b\\\\ee\n0.2 type \\n\n", "play.txt");
+    for (int frame = 0; frame < 30 && !script.finished(); ++frame) {
+        script.play_due(t.world());
+        t.step();
+    }
+    EXPECT_EQ(field.text(), "Zoe L\\ee");
+    EXPECT_FALSE(field.is_editing());
 }
 
 }  // namespace

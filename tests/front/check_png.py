@@ -7,7 +7,11 @@ colours of an island (island-colours: enough sky, sea, sand and grass), soldiers
 view (health-bars), image data stored in less than half its raw size (compressed), and colours
 that must show somewhere, each given as has:R,G,B (within 12 on each channel), or as
 has:R,G,B@N when at least N of the pixels on a grid of every second row and column must show it
-(a colour that covers an object, not a few stray pixels of it elsewhere)."""
+(a colour that covers an object, not a few stray pixels of it elsewhere). A check can also be
+kept to a box of the picture, in=X,Y,W,H:has:R,G,B@N (at least N of the box's pixels show the
+colour) or in=X,Y,W,H:varied:N (the box shows at least N colours: a picture there, not a flat
+or empty box); and board-rings asks for a ring board's red and blue in the middle of the view, as
+the scope shows a board it is turned to."""
 
 import struct
 import sys
@@ -132,11 +136,13 @@ def check_health_bars(pixel, width, height):
 
 def main():
     checks = sys.argv[4:]
-    known = ("sky-ground", "black-corners", "view-corners", "island-colours", "health-bars", "compressed")
+    known = ("sky-ground", "black-corners", "view-corners", "island-colours", "health-bars", "compressed", "board-rings")
     wanted = [parse_colour(c) for c in checks if c.startswith("has:")]
-    if len(sys.argv) < 4 or any(c not in known and not c.startswith("has:") for c in checks):
+    boxed = [parse_region_check(c) for c in checks if c.startswith("in=")]
+    if len(sys.argv) < 4 or any(c not in known and not c.startswith(("has:", "in=")) for c in checks):
         fail("usage: check_png.py FILE WIDTH HEIGHT [sky-ground] [black-corners] [view-corners] [island-colours] "
-             "[health-bars] [compressed] [has:R,G,B[@N] ...]")
+             "[health-bars] [compressed] [board-rings] [has:R,G,B[@N] ...] [in=X,Y,W,H:has:R,G,B@N | "
+             "in=X,Y,W,H:varied:N ...]")
     path, want_w, want_h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     with open(path, "rb") as f:
         data = f.read()
@@ -196,11 +202,66 @@ def main():
                     y = cy + dy if cy == 0 else cy - dy
                     if max(pixel(x, y)) > 24:
                         fail(f"corner pixel ({x}, {y}) is {pixel(x, y)}, not black")
+    if "board-rings" in checks:
+        check_board_rings(pixel, width, height)
+    for box, check in boxed:
+        check_region(pixel, width, height, box, check)
     for colour, least in wanted:
         found = sum(close(pixel(x, y), colour) for y in range(0, height, 2) for x in range(0, width, 2))
         if found < least:
             fail(f"{found} pixels of colour {colour}, fewer than {least}" if found else f"no pixel of colour {colour}")
     print(f"check_png: {path} {width}x{height}, {len(colours)} colours, checks {checks or 'size and colours'}")
+
+
+def parse_region_check(check):
+    """in=X,Y,W,H:CHECK as ((X, Y, W, H), CHECK), CHECK being has:R,G,B[@N] or varied:N."""
+    box, _, inner = check[len("in="):].partition(":")
+    try:
+        x, y, w, h = (int(v) for v in box.split(","))
+    except ValueError:
+        fail(f"{check}: a box is in=X,Y,W,H: followed by a check")
+    if w < 1 or h < 1 or x < 0 or y < 0:
+        fail(f"{check}: the box must have a size and lie in the picture")
+    if inner.startswith("has:"):
+        parse_colour(inner)
+    elif not (inner.startswith("varied:") and inner[len("varied:"):].isdigit()):
+        fail(f"{check}: a box holds has:R,G,B[@N] or varied:N")
+    return (x, y, w, h), inner
+
+
+def check_region(pixel, width, height, box, check):
+    x, y, w, h = box
+    if x + w > width or y + h > height:
+        fail(f"box {box} runs past the {width}x{height} picture")
+    seen = [pixel(i, j) for j in range(y, y + h) for i in range(x, x + w)]
+    if check.startswith("varied:"):
+        least = int(check[len("varied:"):])
+        if len(set(seen)) < least:
+            fail(f"box {box} shows {len(set(seen))} colours, fewer than {least}: nothing is pictured there")
+        return
+    colour, least = parse_colour(check)
+    found = sum(close(p, colour) for p in seen)
+    if found < least:
+        fail(f"box {box} has {found} pixels of colour {colour}, fewer than {least}")
+
+
+# A ring board's outer red and blue rings, strong enough that no grass, sky or tree matches them;
+# counted within the scope's circle around the middle, where the aim puts the board.
+BOARD_RING_PIXELS = 60
+
+
+def check_board_rings(pixel, width, height):
+    red = blue = 0
+    reach = (0.45 * height) ** 2
+    for y in range(height):
+        for x in range(width):
+            if (x - width / 2) ** 2 + (y - height / 2) ** 2 > reach:
+                continue
+            r, g, b = pixel(x, y)
+            red += r >= 140 and g <= 60 and b <= 60
+            blue += b >= 150 and r <= 60 and g <= 120
+    if min(red, blue) < BOARD_RING_PIXELS:
+        fail(f"{red} pixels of ring red and {blue} of ring blue in the middle of the view: no board is in view")
 
 
 main()

@@ -2,7 +2,8 @@
 // selection of a player who has won four levels (their stars, the next level marked, the rest
 // locked) and the weapon selection with the first rifle turning. Then it plays level 1 and saves four pictures of it: the start panel, the view
 // through the scope while aiming, the ride camera of a bullet-camera flight, and the hit marker
-// over the scored board's copy with its hole. The autoplay bot (at full skill, so its shots go
+// over the scored board's copy with its hole, the interstitial the mission's end brings (its
+// countdown still running) and, once it is closed, the results. The autoplay bot (at full skill, so its shots go
 // through the bullet camera) takes over once the start panel has been seen. Every frame steps a
 // fixed time, so the same frames come on any machine. Given an island level, it plays that one
 // instead and saves the open view over the island once the mission is under way, before the
@@ -10,9 +11,10 @@
 // font holds every glyph of the menu's shaped Arabic labels (it fails when one is missing).
 //
 // Usage: level_screens DATA_DIR OUT_DIR   (menu.png, shop.png, levels.png, weapons.png, start.png, scope.png, bullet.png,
-//                                          hit.png, results.png)
+//                                          hit.png, interstitial.png, results.png)
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 //        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
+//        level_screens DATA_DIR OUT_DIR --battle  (battle_match.png, battle_opponent.png)
 
 #include <imgui.h>
 
@@ -29,6 +31,7 @@
 #include "core/InGameGUI.h"
 #include "core/level_success.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -107,11 +110,17 @@ bool font_holds_shown_labels(World& world) {
     return true;
 }
 
-int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+// A run of the window that steps a fixed time each frame, so the same frames come on any machine.
+Options fixed_step_options(long frames) {
     Options options;
     options.seed = 1;
     options.window.fixed_step = 1.0f / 30.0f;
-    options.window.frames = 600;
+    options.window.frames = frames;
+    return options;
+}
+
+int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+    Options options = fixed_step_options(600);
     SettingsStore store(SettingsStore::file_in(data_dir));
     store.set_int("language_selected", 5);
     GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
@@ -137,11 +146,16 @@ int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::pa
 
 }  // namespace
 
+namespace {
+int battle_screens(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir);
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[3]) == "--arabic") return arabic_menu(argv[1], argv[2]);
+    if (argc == 4 && std::string(argv[3]) == "--battle") return battle_screens(argv[1], argv[2]);
     const bool island = argc == 5 && std::string(argv[3]) == "--island";
     if (argc != 3 && !island) {
-        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL | --arabic]\n";
+        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL | --arabic | --battle]\n";
         return 2;
     }
     const std::filesystem::path out_dir = argv[2];
@@ -171,6 +185,7 @@ int main(int argc, char** argv) {
     Shot scope(out_dir / "scope.png");
     Shot bullet(out_dir / "bullet.png", flight_frames);
     Shot hit(out_dir / "hit.png", hit_frames);
+    Shot advert(out_dir / "interstitial.png");
     Shot results(out_dir / "results.png");
     Shot open_view(out_dir / "island.png");
     FrameHooks hooks;
@@ -189,6 +204,10 @@ int main(int argc, char** argv) {
         }
         if (levels.taken() && !weapons.taken() && shown(world, "level_selection_panel")) {
             if (Object* first = world.find("level_1")) world.system<Ui>().press(*first);
+        }
+        // The mission's end brings an interstitial; once seen it is closed as a player would.
+        if (advert.taken() && shown(world, "ad_close_btn")) {
+            if (Object* close = world.find("ad_close_btn")) world.system<Ui>().press(*close);
         }
         if (weapons.taken()) options.level = level;
         session.before_frame();
@@ -217,21 +236,23 @@ int main(int argc, char** argv) {
             file = hit.check(in_level && bullet.taken() && !golden_effect_controller::is_golden_bullet &&
                              shown(world, "hit_marker_cross") && shown(world, "board_hit_view"));
         }
+        if (file.empty()) file = advert.check(in_level && shown(world, "ad_interstitial"));
         if (file.empty()) {
-            file = results.check(in_level && shown(world, "level_success_panel") && level_success::is_effect_completed);
+            file = results.check(in_level && shown(world, "level_success_panel") && level_success::is_effect_completed &&
+                                 !shown(world, "ad_interstitial"));
         }
         return file;
     };
     hooks.finished = [&] {
         return island ? open_view.taken()
                       : weapons.taken() && start.taken() && scope.taken() && bullet.taken() && hit.taken() &&
-                            results.taken();
+                            advert.taken() && results.taken();
     };
     const int status = run_windowed(world, options.window, std::cerr, hooks);
     if (status != 0) return status;
     const std::vector<const Shot*> wanted = island ? std::vector<const Shot*>{&open_view}
                                                    : std::vector<const Shot*>{&menu, &shop, &levels, &weapons, &start, &scope,
-                                                                              &bullet, &hit, &results};
+                                                                              &bullet, &hit, &advert, &results};
     for (const Shot* shot : wanted) {
         if (!shot->taken()) {
             std::cerr << "level_screens: the run ended before every picture was taken\n";
@@ -240,3 +261,121 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+namespace {
+
+// With --battle: a battle from the menu's battle button. The player types a name into the
+// matchmaking panel's name field (a tap on it, then typed text, as the window's keyboard
+// gives it), and the panel is saved once the opponent is found: both names and pictures and
+// the stopped clock. In the mission scene the player fires one shot each turn, and the
+// opponent's turn is saved while its scope is up before its shot.
+class BattleScreens {
+public:
+    static constexpr const char* typed_name = "Brindle Ace";
+
+    BattleScreens(World& world, const std::filesystem::path& out_dir)
+        : world_(world), match_(out_dir / "battle_match.png"), opponent_(out_dir / "battle_opponent.png", 3) {}
+
+    void drive() {
+        if (world_.scene_name() == "main_menu") return drive_menu();
+        if (world_.scene_name() == "1") fire_once_a_turn();
+    }
+
+    std::string capture() {
+        if (world_.scene_name() == "main_menu") {
+            const Text* opponent = text_of("battle_opponent_name");
+            return match_.check(shown(world_, "battle_match_panel") && !shown(world_, "battle_searching") &&
+                                opponent && !opponent->text.empty());
+        }
+        return opponent_.check(world_.scene_name() == "1" && opponents_turn() && mission_mode(world_) == 0 &&
+                               shown(world_, "zoom_panel") && !golden_effect_controller::is_golden_bullet);
+    }
+
+    bool finished() const { return match_.taken() && opponent_.taken(); }
+    // What is missing, for the test's failure; empty once both pictures are taken.
+    std::string missing() const {
+        if (!name_typed_) return "the name was never typed into the matchmaking panel";
+        if (!match_.taken()) return "the matchmaking panel never showed the opponent";
+        if (!opponent_.taken()) return "the opponent's turn never showed its scope";
+        return {};
+    }
+
+private:
+    static bool opponents_turn() { return InGameGUI::remain_round > 0 && InGameGUI::remain_round % 2 == 0; }
+
+    const Text* text_of(const char* name) const {
+        const Object* o = world_.find(name);
+        return o ? o->get<Text>() : nullptr;
+    }
+
+    // The battle button once the menu is up, then a tap on the name field in one frame, its
+    // release in the next, and the name with Enter in the one after.
+    void drive_menu() {
+        Input& input = world_.system<Input>();
+        if (!pressed_battle_ && shown(world_, "main_menu_panel")) {
+            if (Object* battle = world_.find("battle_btn")) pressed_battle_ = world_.system<Ui>().press(*battle);
+            return;
+        }
+        Object* field = world_.find("battle_name_field");
+        if (name_typed_ || !field || !field->active_in_hierarchy()) return;
+        if (tap_frames_ == 0) {
+            const Rect r = field->get<Widget>()->world_rect();
+            input.touch_down(0, world_.system<Ui>().to_screen(r.position() + r.size() * 0.5f));
+        } else if (tap_frames_ == 1) {
+            input.touch_up(0);
+        } else {
+            input.type_text(std::string(typed_name) + "\n");
+            name_typed_ = true;
+        }
+        ++tap_frames_;
+    }
+
+    void fire_once_a_turn() {
+        const int round = InGameGUI::remain_round;
+        if (round % 2 == 0 || round == fired_round_ || mission_mode(world_) != 0 || !shown(world_, "shoot_btn")) return;
+        if (Object* fire = world_.find("shoot_btn"); fire && world_.system<Ui>().press(*fire)) fired_round_ = round;
+    }
+
+    World& world_;
+    Shot match_;
+    // The opponent's scope is up for a few frames only before it fires.
+    Shot opponent_;
+    bool pressed_battle_ = false;
+    bool name_typed_ = false;
+    int tap_frames_ = 0;
+    int fired_round_ = -1;
+};
+
+int battle_screens(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+    Options options = fixed_step_options(3000);
+    options.network = "on";
+    // Off phones the opponent does not drift, so its scope shows the board it turned to.
+    options.platform = "desktop";
+    SettingsStore store(SettingsStore::file_in(data_dir));
+    store.set_int("language_selected", 1);
+    GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
+    World& world = session.world();
+    BattleScreens screens(world, out_dir);
+    FrameHooks hooks;
+    hooks.start = [&] { session.start(); };
+    hooks.before_step = [&] {
+        screens.drive();
+        session.before_frame();
+    };
+    hooks.after_step = [&] { session.after_frame(); };
+    hooks.capture = [&] { return screens.capture(); };
+    hooks.finished = [&] { return screens.finished(); };
+    const int status = run_windowed(world, options.window, std::cerr, hooks);
+    if (status != 0) return status;
+    if (const std::string missing = screens.missing(); !missing.empty()) {
+        std::cerr << "level_screens: " << missing << '\n';
+        return 1;
+    }
+    if (store.get_string("name") != BattleScreens::typed_name) {
+        std::cerr << "level_screens: the typed name was not stored\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace

@@ -5,10 +5,12 @@
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the weapon
 # selection (the first rifle's model), of the start panel,
 # of aiming through the scope, of a bullet-camera flight and of the hit marker after it, and of
-# the results (the earned stars' gold, the goals' green ticks); then
+# the interstitial at the mission's end (its advertisement over the dark cover), of the results
+# (the earned stars' gold, the goals' green ticks, the banner along the bottom); then
 # plays the first shipped island level and checks its open view for the island's colours, its
 # soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
-# in the font (by the program) and for the 3D view in every corner. Skips (exit 77) where there is no xvfb-run or python3.
+# in the font (by the program) and for the 3D view in every corner; and plays a battle (see its
+# part at the end). Skips (exit 77) where there is no xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
@@ -48,6 +50,26 @@ python3 "$checker" "$dir/shots/start.png" 1280 720
 python3 "$checker" "$dir/shots/scope.png" 1280 720 black-corners
 python3 "$checker" "$dir/shots/bullet.png" 1280 720
 python3 "$checker" "$dir/shots/hit.png" 1280 720
-python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89
+# The interstitial: its made-up advertisement's red and white rings over the dark cover; the
+# results with the banner along the bottom once it is closed.
+python3 "$checker" "$dir/shots/interstitial.png" 1280 720 has:216,30,25@200 has:247,247,242@200 has:12,15,22@2000
+python3 "$checker" "$dir/shots/results.png" 1280 720 has:255,204,38 has:77,217,89 has:30,35,51@2000
 python3 "$checker" "$dir/shots/island.png" 1280 720 island-colours health-bars
 python3 "$checker" "$dir/shots/arabic.png" 1280 720 view-corners
+
+# A battle from the menu's battle button, with a name typed into the matchmaking panel. The
+# boxes are where the panels lie in a 1280x720 window (the design space scaled by 0.9 with 64
+# pixels each side). The panel once the opponent is found: the player's own picture (its blue)
+# and a picture in the opponent's box (many colours, where the empty box has few), both names
+# and the clock in white, and the chosen continent's flag (Asia's red and yellow) in the list.
+# Then an opponent's turn with its scope up (black corners) on a board (its red and blue
+# rings), with the opponent's picture and both names in the battle display.
+mkdir "$dir/battle_store"
+run_in_xvfb 300 "$screens" "$dir/battle_store" "$dir/shots" --battle
+if [[ -n "$keep" ]]; then cp "$dir"/shots/battle_*.png "$keep"; fi
+python3 "$checker" "$dir/shots/battle_match.png" 1280 720 in=370,189,144,144:has:70,120,200@2000 \
+  in=370,189,144,144:varied:100 in=766,189,144,144:varied:100 in=244,342,216,45:has:255,255,255@40 \
+  in=640,342,216,45:has:255,255,255@40 in=550,153,180,54:has:255,255,255@40 \
+  in=650,414,250,54:has:200,30,40@300 in=650,414,250,54:has:250,210,40@150
+python3 "$checker" "$dir/shots/battle_opponent.png" 1280 720 black-corners board-rings in=838,9,81,81:varied:100 \
+  in=64,10,300,40:has:255,255,255@40 in=1000,10,216,40:has:255,255,255@20

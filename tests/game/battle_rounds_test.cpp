@@ -76,7 +76,8 @@ TEST(BattleRounds, StartsWithoutATapAndAlternatesThreeRoundsEachToAMatchTie) {
     EXPECT_FALSE(s.shown("battle_lost_text"));
     EXPECT_FALSE(s.shown("battle_panel"));
     EXPECT_EQ(s.display_log().count("oprn_rate_check"), 1);
-    EXPECT_EQ(s.ads().count("show_ad_without_date_checker:"), 1);
+    EXPECT_TRUE(s.ad_package.banner_on_screen());
+    EXPECT_EQ(s.ad_package.full_screen(), AdMediation::FullScreen::interstitial);
 }
 
 TEST(BattleRounds, ATurnThatRunsOutSchedulesExactlyOneRoundCheck) {

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "content/level_data.h"
-#include "content/main_menu_scene.h"
 #include "menus/LevelSelectionScroll.h"
 #include "menus/levelSelection_Scroll.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "support/test_world.h"
+#include "menu_fixture.h"
 
 namespace bc {
 namespace {
@@ -169,12 +168,7 @@ TEST_F(ContactScroll, HidingTheListGivesEveryButtonItsContactBack) {
 
 TEST(LevelListScrollers, TheShippedMenuDrivesTheListByPositions) {
     TestWorld t;
-    t.store().set_int("language_selected", 1);
-    LevelData levels;
-    levels.levels.resize(90);
-    register_main_menu_scene(t.world(), levels);
-    t.world().load_scene_now("main_menu");
-    t.step();
+    test::open_menu_as_returning_player(t);
     Object& list = t.named("level_list");
     EXPECT_TRUE(list.get<LevelSelectionScroll>()->enabled());
     EXPECT_FALSE(list.get<levelSelection_Scroll>()->enabled());

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "content/hud_pictures.h"
-#include "content/level_data.h"
-#include "content/main_menu_scene.h"
 #include "content/store_links_config.h"
 #include "core/preloadingscene.h"
 #include "menus/GameManager1.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/text.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+#include "menu_fixture.h"
 
 namespace bc {
 namespace {
@@ -166,12 +165,7 @@ protected:
         LinkWorld::SetUp();
         GameManager1::make_weapon_selection = false;
         preloadingscene::ignore_country = false;
-        t.store().set_int("language_selected", 1);
-        LevelData levels;
-        levels.levels.resize(90);
-        register_main_menu_scene(t.world(), levels);
-        t.world().load_scene_now("main_menu");
-        t.step();
+        test::open_menu_as_returning_player(t);
     }
     bool shown(const char* name) {
         const Object* o = t.world().find(name);

@@ -13,6 +13,7 @@
 #include "menus/GameManager1.h"
 #include "menus/main_menu_1.h"
 #include "menus/menu_keys.h"
+#include "menu_fixture.h"
 #include "menus/popup_scaling.h"
 #include "platform/input/device.h"
 #include "platform/media/audio_clip.h"
@@ -32,23 +33,10 @@ using test::TestWorld;
 // player would find it unless a test sets the store first.
 class MainMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-        main_menu_1::mission_no = 0;
-        GameManager::level_no = 0;
-        GameManager1::isMusicMute = GameManager1::isSoundMute = GameManager1::make_weapon_selection = false;
-        preloadingscene::ignore_country = false;
-        loading_text::started = 0;
-        t.world().scenes().add("1", 1, [](World& w) { w.create("mission"); });
-    }
+    void SetUp() override { menu_test::reset_menu_statics(t); }
     void TearDown() override { GameManager1::isMusicMute = GameManager1::isSoundMute = false; }
 
-    void open(int levels_shipped = 90) {
-        LevelData levels;
-        levels.levels.resize(static_cast<std::size_t>(levels_shipped));
-        register_main_menu_scene(t.world(), levels);
-        t.world().load_scene_now("main_menu");
-        t.step();
-    }
+    void open(int levels_shipped = 90) { menu_test::open_menu_scene(t, levels_shipped); }
     void open_returning(int levels_shipped = 90) {
         t.store().set_int("language_selected", 1);
         open(levels_shipped);

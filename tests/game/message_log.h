@@ -17,10 +17,6 @@ public:
     std::vector<std::string> calls;
     int count(std::string_view call) const;
 
-    void Show_Custom_Interstitial() { calls.push_back("Show_Custom_Interstitial"); }
-    void show_ad_without_date_checker(std::string network) { calls.push_back("show_ad_without_date_checker:" + network); }
-    void show_banner() { calls.push_back("show_banner"); }
-    void hide_banner() { calls.push_back("hide_banner"); }
     void check_more_pictures() { calls.push_back("check_more_pictures"); }
     void play_kill_them_all() { calls.push_back("play_kill_them_all"); }
     void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
@@ -49,9 +45,7 @@ public:
     void buy_remove_ads() { calls.push_back("buy_remove_ads"); }
     void damage_is(float damage) { calls.push_back("damage_is:" + std::to_string(static_cast<int>(damage))); }
 };
-BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, Show_Custom_Interstitial),
-            BC_HANDLER(MessageLog, show_ad_without_date_checker), BC_HANDLER(MessageLog, show_banner),
-            BC_HANDLER(MessageLog, hide_banner), BC_HANDLER(MessageLog, check_more_pictures),
+BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, check_more_pictures),
             BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
             BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete), BC_HANDLER(MessageLog, click_sound),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),

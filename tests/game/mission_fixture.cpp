@@ -48,7 +48,11 @@ bool ShippedLevelOne::pass_loading_screen() {
     return t.step_until([&] { return t.world().find("loading_screen") == nullptr; }, 200);
 }
 
-MissionScene::MissionScene(int menu_level, int game_mode) : menu_level_(menu_level), game_mode_(game_mode) {
+MissionScene::MissionScene(int menu_level, int game_mode)
+    : ad_package(t.store(), AdNetworkSettings{{{"admob", 1.0f}}, true}), menu_level_(menu_level), game_mode_(game_mode) {
+    t.world().set_service(&ad_package);
+    ad_package.initialize(t.world());
+    ad_package.subscribe_custom_interstitial([this] { ++custom_interstitials; });
     reset_mission_statics(menu_level_);
     GameManager::waves_completed = false;
     InGameGUI::is_opponent_round = false;

@@ -85,6 +85,10 @@ public:
     explicit MissionScene(int menu_level = 1, int game_mode = 0);
 
     test::TestWorld t;
+    // The ad package with one network that always has an ad, network banners allowed; the
+    // cross-promotion interstitials it is asked for are counted.
+    AdMediation ad_package;
+    int custom_interstitials = 0;
     // Index = level number; element 0 is not a level.
     std::vector<Level> levels{Level{}, Level{}};
     std::vector<Level> battles{Level{}};

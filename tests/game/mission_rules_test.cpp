@@ -177,8 +177,8 @@ TEST(MissionRules, BothEndsShowTheBannerAndAnInterstitial) {
         s.build();
         s.tap_start();
         s.t.world().send_message(s.gui().object(), "game_is_ended", won);
-        EXPECT_EQ(s.ads().count("show_banner"), 1);
-        EXPECT_EQ(s.ads().count("show_ad_without_date_checker:"), 1);
+        EXPECT_TRUE(s.ad_package.banner_on_screen());
+        EXPECT_EQ(s.ad_package.full_screen(), AdMediation::FullScreen::interstitial);
         EXPECT_FALSE(s.shown("ingame_penel"));
         EXPECT_EQ(s.gui().Mode, 0);
         s.t.step_seconds(0.25f);
@@ -190,21 +190,26 @@ TEST(MissionRules, EveryPauseAsksForAnInterstitialAndResumingHidesTheBanner) {
     MissionScene s;
     s.build();
     s.tap_start();
-    const int hidden_at_start = s.ads().count("hide_banner");
     for (int pause = 1; pause <= 2; ++pause) {
         s.t.world().send_message(s.gui().object(), "paused_btn_pressed");
         EXPECT_EQ(s.gui().Mode, 1);
         EXPECT_EQ(s.t.world().time().scale, 0.0f);
         EXPECT_TRUE(s.shown("pause_panel"));
-        EXPECT_EQ(s.ads().count("show_ad_without_date_checker:"), pause);
+        EXPECT_TRUE(s.ad_package.banner_on_screen());
+        EXPECT_EQ(s.ad_package.full_screen(), AdMediation::FullScreen::interstitial) << pause;
+        // The interstitial's countdown runs in real time over the paused mission.
+        s.t.step_seconds(s.ad_package.settings().interstitial_close_seconds + 0.1f);
+        s.ad_package.close_interstitial();
+        EXPECT_EQ(s.ad_package.full_screen(), AdMediation::FullScreen::none);
         s.t.world().send_message(s.gui().object(), "resume_pressed");
         EXPECT_EQ(s.gui().Mode, 0);
         EXPECT_EQ(s.t.world().time().scale, 1.0f);
         EXPECT_TRUE(s.shown("ingame_penel"));
-        EXPECT_EQ(s.ads().count("hide_banner"), hidden_at_start + pause);
+        EXPECT_FALSE(s.ad_package.banner_on_screen());
     }
+    s.ad_package.show_banner();
     s.t.world().send_message(s.gui().object(), "resume_pressed");
-    EXPECT_EQ(s.ads().count("hide_banner"), hidden_at_start + 2) << "resuming a running mission does nothing";
+    EXPECT_TRUE(s.ad_package.banner_on_screen()) << "resuming a running mission does nothing";
 }
 
 TEST(MissionRules, HealthFollowsTheOverallDamageWithArmourAboveFull) {

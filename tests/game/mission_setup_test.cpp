@@ -82,6 +82,7 @@ TEST(MissionSetup, FrozenWithTheBriefingUntilTheTapStartsTheMissionOnce) {
         }
         EXPECT_EQ(s.voice().calls, Calls{"play_kill_them_all"}) << "level 1 always plays the cue";
 
+        s.ad_package.show_banner();
         s.tap_start();
         EXPECT_EQ(s.t.world().time().scale, 1.0f);
         EXPECT_EQ(s.gui().Mode, 0);
@@ -93,7 +94,7 @@ TEST(MissionSetup, FrozenWithTheBriefingUntilTheTapStartsTheMissionOnce) {
         EXPECT_FALSE(s.starter().enabled());
 
         s.starter().start_the_game();
-        EXPECT_EQ(s.ads().count("hide_banner"), 1);
+        EXPECT_FALSE(s.ad_package.banner_on_screen()) << "the start of play hid the banner";
         EXPECT_EQ(InGameGUI::remain_round, 0);
     }
 }
@@ -106,7 +107,7 @@ TEST(MissionSetup, EverySecondMissionStartShowsTheInterstitialAndChecksForPictur
     for (int start = 1; start <= 3; ++start) {
         if (start > 1) s.t.world().load_scene_now("1");
         s.t.step();
-        interstitials.push_back(s.ads().count("Show_Custom_Interstitial"));
+        interstitials.push_back(s.custom_interstitials);
         picture_checks.push_back(s.ads().count("check_more_pictures"));
     }
     EXPECT_EQ(interstitials, (std::vector<int>{0, 1, 1}));

@@ -8,7 +8,12 @@
 #include "battle/Getting_Input.h"
 #include "content/battle_pictures.h"
 #include "core/game_data.h"
+#include "menu_fixture.h"
+#include "menus/menu_keys.h"
+#include "platform/input/device.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "support/test_world.h"
 
 namespace bc {
@@ -91,6 +96,124 @@ TEST(BattlePictures, AvatarsAndFlagsAreDistinctAndFlagsNameTheirContinents) {
     std::set<std::string> continents;
     for (const auto& f : make_continent_flags()) continents.insert(Getting_Input::continent_of(f->name()));
     EXPECT_EQ(continents, (std::set<std::string>{"Africa", "Asia", "Europe", "North America", "Oceania", "South America"}));
+}
+
+// The menu scene with the battle's matchmaking panel, as a returning player opens it, with the
+// name typed into the panel's name field by taps and typed text.
+class NameField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        menu_test::reset_menu_statics(t);
+        t.store().set_int("language_selected", 1);
+    }
+
+    void open_battle_panel() {
+        menu_test::open_menu_scene(t);
+        ASSERT_TRUE(t.press("battle_btn"));
+        t.step(3);
+        ASSERT_TRUE(shown("battle_match_panel"));
+    }
+
+    bool shown(const char* name) {
+        const Object* o = t.world().find(name);
+        return o && o->active_in_hierarchy();
+    }
+    InputField& field() { return *t.named("battle_name_field").get<InputField>(); }
+    void tap(const char* name) {
+        const Rect r = t.named(name).get<Widget>()->world_rect();
+        t.tap(t.ui().to_screen(r.position() + r.size() * 0.5f));
+    }
+    void type(std::string_view text) {
+        t.input().type_text(text);
+        t.step();
+    }
+    std::string stored_name() { return t.store().get_string("name"); }
+    const std::string& shared_name() { return game_data::Instance(t.world()).mPlayer_name; }
+
+    TestWorld t;
+};
+
+// The field shows the stored name; Enter stores the name typed (without outer spaces) for the
+// battle and shows it under the player's picture; an emptied field, or one of spaces only,
+// keeps the name before.
+TEST_F(NameField, EnterStoresTheNameAndAnEmptyNameKeepsTheOneBefore) {
+    t.store().set_string("name", "Ann");
+    open_battle_panel();
+    EXPECT_EQ(field().text(), "Ann");
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"\b\b\bBob\n", "Bob"},
+        {"\b\b\b\n", "Bob"},
+        {"\b\b\b   \n", "Bob"},
+        {"\b\b\b  Ève Ng \n", "Ève Ng"},
+        {"\b\b\b\b\b\bMaximilianWolfgangAmadeus\n", "MaximilianWolfga"},
+    };
+    for (const auto& c : cases) {
+        tap("battle_name_field");
+        ASSERT_TRUE(field().is_editing()) << c.typed;
+        type(c.typed);
+        EXPECT_FALSE(field().is_editing()) << c.typed;
+        EXPECT_EQ(stored_name(), c.kept) << c.typed;
+        EXPECT_EQ(shared_name(), c.kept) << c.typed;
+        EXPECT_EQ(field().text(), c.kept) << c.typed;
+        EXPECT_EQ(t.named("battle_me_name").get<Text>()->text, c.kept) << c.typed;
+    }
+}
+
+// A stored name the field cannot show whole (too long, with a control character) is shown
+// cut, and stays stored as it is while the player does not change it.
+TEST_F(NameField, AStoredNameTheFieldCutsIsNotRewrittenUnlessChanged) {
+    const std::string stored = "Jo\tanna-Maria-Theresa-Anastasia";
+    t.store().set_string("name", stored);
+    open_battle_panel();
+    EXPECT_EQ(field().text(), "Joanna-Maria-The");
+    ASSERT_TRUE(t.press("battle_cancel_btn"));
+    t.named("battle_match_panel").set_active(false);
+    t.step();
+    EXPECT_EQ(stored_name(), stored);
+}
+
+// While the name is typed, the search goes on and the keys steer nothing but the field: Tab
+// and Return do not reach the menu, Escape only leaves the editing. A tap on the continent list ends the editing with the
+// name stored and opens the list. A name typed but not confirmed when the search ends and the
+// mission scene loads is kept.
+TEST_F(NameField, TheFieldWorksWhileTheMenuIsUsed) {
+    open_battle_panel();
+    EXPECT_EQ(field().text(), "");
+    EXPECT_EQ(field().placeholder, "Your name");
+    EXPECT_EQ(t.named("battle_me_name").get<Text>()->text, "You");
+    tap("battle_name_field");
+    const menu_keys& keys = *t.named("main_menu").get<menu_keys>();
+    for (const char* k : {"Tab", "Return"}) t.press_key(k);
+    EXPECT_EQ(keys.focused(), nullptr);
+    EXPECT_TRUE(field().is_editing());
+    // Escape leaves the editing only, not the panel.
+    type("x");
+    t.press_key("Escape");
+    EXPECT_FALSE(field().is_editing());
+    EXPECT_EQ(field().text(), "");
+    EXPECT_TRUE(shown("battle_match_panel"));
+
+    tap("battle_name_field");
+    type("Lin");
+    EXPECT_EQ(field().text(), "Lin");
+    EXPECT_TRUE(field().is_editing());
+
+    tap("battle_continent");
+    EXPECT_FALSE(field().is_editing());
+    EXPECT_EQ(stored_name(), "Lin");
+    EXPECT_TRUE(t.named("battle_continent").get<Dropdown>()->is_open());
+    tap("battle_continent");
+    EXPECT_EQ(t.named("battle_clock").get<Text>()->text.substr(0, 4), "00:0");
+
+    tap("battle_name_field");
+    type("da");
+    ASSERT_TRUE(t.step_until([&] { return t.world().scene_name() == "1"; }, 60 * 12));
+    EXPECT_EQ(stored_name(), "Linda");
+    EXPECT_EQ(shared_name(), "Linda");
+    EXPECT_FALSE(t.input().text_input_on());
 }
 
 }  // namespace

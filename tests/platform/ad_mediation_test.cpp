@@ -161,17 +161,17 @@ TEST(AdMediation, TheCloseButtonComesAfterTheCountdownInRealTimeWhilePaused) {
     p.ads.show_interstitial({}, [&] { ++closed; });
     p.t.set_time_scale(0.0f);
     p.t.step();
-    EXPECT_FALSE(p.shown("close_btn"));
-    EXPECT_EQ(p.t.named("countdown").get<Text>()->text, "3");
+    EXPECT_FALSE(p.shown("ad_close_btn"));
+    EXPECT_EQ(p.t.named("ad_countdown").get<Text>()->text, "3");
     p.ads.close_interstitial();
     EXPECT_EQ(p.ads.full_screen(), AdMediation::FullScreen::interstitial) << "not closable during the countdown";
     p.t.step_seconds(1.5f);
-    EXPECT_EQ(p.t.named("countdown").get<Text>()->text, "2");
+    EXPECT_EQ(p.t.named("ad_countdown").get<Text>()->text, "2");
     p.t.step_seconds(1.6f);
-    EXPECT_TRUE(p.shown("close_btn"));
-    EXPECT_FALSE(p.shown("countdown"));
+    EXPECT_TRUE(p.shown("ad_close_btn"));
+    EXPECT_FALSE(p.shown("ad_countdown"));
     EXPECT_EQ(p.t.world().time().now, 0.0) << "the game stayed paused";
-    ASSERT_TRUE(p.t.press("close_btn"));
+    ASSERT_TRUE(p.t.press("ad_close_btn"));
     p.t.step();
     EXPECT_EQ(p.ads.full_screen(), AdMediation::FullScreen::none);
     EXPECT_FALSE(p.shown("ad_interstitial"));
@@ -189,9 +189,9 @@ TEST(AdMediation, TheRewardedVideoCallsBackOnceCompletedOnlyWhenWatched) {
         p.ads.show_rewarded_video([&](bool completed, const std::string& network) { calls.push_back({completed, network}); });
         p.t.step_seconds(2.0f);
         EXPECT_TRUE(p.shown("ad_rewarded_video"));
-        EXPECT_NEAR(p.t.named("progress").get<Image>()->fill_amount(), 0.4f, 0.02f);
+        EXPECT_NEAR(p.t.named("ad_progress").get<Image>()->fill_amount(), 0.4f, 0.02f);
         if (skip) {
-            ASSERT_TRUE(p.t.press("skip_btn"));
+            ASSERT_TRUE(p.t.press("ad_skip_btn"));
         }
         p.t.step_seconds(4.0f);
         p.ads.skip_rewarded_video();
@@ -221,11 +221,34 @@ TEST(AdMediation, ARewardedVideoRunsOnOverASceneChangeAndCallsBackOnce) {
     std::vector<std::string> order;
     for (const PlacedWidget& w : p.t.ui().layout()) order.push_back(w.widget->object().name());
     const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
-    EXPECT_LT(at("next_scene_background"), at("skip_btn")) << "the ad stays over the new scene";
-    EXPECT_LT(at("skip_btn"), static_cast<long>(order.size()));
+    EXPECT_LT(at("next_scene_background"), at("ad_skip_btn")) << "the ad stays over the new scene";
+    EXPECT_LT(at("ad_skip_btn"), static_cast<long>(order.size()));
     p.t.step_seconds(5.0f);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(completed);
+}
+
+TEST(AdMediation, TheBackKeyClosesAClosableInterstitialAndSkipsAVideo) {
+    Package p(networks({{"admob", 1.0f}}));
+    const auto escape = [&] {
+        p.t.input().key_down("Escape");
+        p.t.step();
+        p.t.input().key_up("Escape");
+        p.t.step();
+    };
+    p.ads.show_interstitial();
+    escape();
+    EXPECT_EQ(p.ads.full_screen(), AdMediation::FullScreen::interstitial) << "not during the countdown";
+    EXPECT_TRUE(AdMediation::full_screen_up(p.t.world()));
+    p.t.step_seconds(3.0f);
+    escape();
+    EXPECT_EQ(p.ads.full_screen(), AdMediation::FullScreen::none);
+    EXPECT_FALSE(AdMediation::full_screen_up(p.t.world()));
+
+    std::vector<bool> calls;
+    p.ads.show_rewarded_video([&](bool completed, const std::string&) { calls.push_back(completed); });
+    escape();
+    EXPECT_EQ(calls, std::vector<bool>{false});
 }
 
 TEST(AdMediation, BannersShowOnlyWhenTheConfigurationAllowsThem) {
@@ -237,8 +260,10 @@ TEST(AdMediation, BannersShowOnlyWhenTheConfigurationAllowsThem) {
         EXPECT_EQ(p.shown("ad_banner"), allowed);
         if (allowed) {
             const Rect r = p.t.named("ad_banner").get<Image>()->world_rect();
-            EXPECT_EQ(r.w, Ui::design_width) << "full width";
+            EXPECT_LE(r.x, -Ui::design_width) << "as wide as a window of any shape";
+            EXPECT_GE(r.x + r.w, 2.0f * Ui::design_width);
             EXPECT_EQ(r.y + r.h, Ui::design_height) << "along the bottom";
+            EXPECT_EQ(p.t.named("ad_banner").get<Image>()->anchor.y, 1.0f) << "kept to the window's bottom edge";
         }
         p.ads.hide_banners();
         p.t.step();

@@ -69,6 +69,13 @@ void TestWorld::tap(Vec2 screen_px) {
     step();
 }
 
+void TestWorld::press_key(std::string_view key) {
+    input().key_down(std::string(key));
+    step();
+    input().key_up(std::string(key));
+    step();
+}
+
 void TestWorld::press_gui(std::string_view label) { ui().gui().press(label); }
 
 }  // namespace bc::test

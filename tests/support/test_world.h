@@ -50,6 +50,8 @@ public:
     bool press(std::string_view object_name);
     // A finger put down at the screen point in one frame and lifted in the next.
     void tap(Vec2 screen_px);
+    // A key pressed in one frame and released in the next.
+    void press_key(std::string_view key);
     // Makes the first immediate-mode button with that label in the next frame return true once.
     void press_gui(std::string_view label);
 

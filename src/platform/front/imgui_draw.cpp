@@ -16,7 +16,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/gui.h"
+#include "platform/services/right_to_left.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -196,6 +198,8 @@ void ImGuiDraw::draw_widget(ImDrawList& list, const Frame& frame, const PlacedWi
         draw_slider(list, frame, *slider, placed.rect);
     } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&w)) {
         draw_dropdown(list, frame, *dropdown, placed.rect);
+    } else if (const auto* field = dynamic_cast<const InputField*>(&w)) {
+        draw_input_field(list, frame, *field, placed.rect);
     } else if (dynamic_cast<const ScrollView*>(&w)) {
         draw_panel(list, frame, w.colour, placed.rect, placed.clip.has_value());
     }
@@ -370,7 +374,11 @@ void ImGuiDraw::draw_dropdown(ImDrawList& list, const Frame& frame, const Dropdo
     list.AddRectFilled(min, max, to_u32(dropdown.colour), 3.0f * frame.scale);
     list.AddRect(min, max, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.35f * dropdown.colour.a)), 3.0f * frame.scale);
     const float pad = rect.h * 0.25f;
-    const Rect caption{rect.x + pad, rect.y, std::max(0.0f, rect.w - rect.h - pad), rect.h};
+    Rect caption{rect.x + pad, rect.y, std::max(0.0f, rect.w - rect.h - pad), rect.h};
+    // The chosen option's picture comes before its text, as in the open list.
+    const float shift = draw_option_picture(list, frame, dropdown, dropdown.value(), rect, caption.x, dropdown.colour.a);
+    caption.x += shift;
+    caption.w = std::max(0.0f, caption.w - shift);
     draw_label(list, frame, dropdown.caption(), rect.h * dropdown_font_share, caption, TextAnchor::MiddleLeft,
                Vec4(0.1f, 0.1f, 0.1f, dropdown.colour.a));
     // The arrow points down while closed, up while open.
@@ -394,15 +402,59 @@ void ImGuiDraw::draw_dropdown_list(ImDrawList& list, const Frame& frame, const D
         }
         const float pad = item.h * 0.25f;
         float text_x = item.x + pad;
-        if (i < dropdown.option_images.size() && dropdown.option_images[i]) {
-            // The option's picture in a square at its left, the text after it.
-            const Rect icon{text_x, item.y + pad * 0.5f, item.h - pad, item.h - pad};
-            draw_picture(list, dropdown.option_images[i], frame.min(icon), frame.max(icon), Vec4(1.0f));
-            text_x += icon.w + pad;
-        }
+        text_x += draw_option_picture(list, frame, dropdown, static_cast<int>(i), item, text_x, 1.0f);
         draw_label(list, frame, options[i], item.h * dropdown_font_share, {text_x, item.y, item.x + item.w - pad - text_x, item.h},
                    TextAnchor::MiddleLeft, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     }
+}
+
+float ImGuiDraw::draw_option_picture(ImDrawList& list, const Frame& frame, const Dropdown& dropdown, int index,
+                                     const Rect& row, float x, float alpha) {
+    const auto i = static_cast<std::size_t>(index);
+    if (index < 0 || i >= dropdown.option_images.size() || !dropdown.option_images[i]) return 0.0f;
+    const Picture& picture = *dropdown.option_images[i];
+    const float pad = row.h * 0.25f;
+    // As high as the row allows, in the picture's own shape (a flag is wider than high).
+    const float side = row.h - pad;
+    const float width = side * static_cast<float>(picture.width()) / static_cast<float>(std::max(1, picture.height()));
+    const Rect icon{x, row.y + pad * 0.5f, width, side};
+    draw_picture(list, dropdown.option_images[i], frame.min(icon), frame.max(icon), Vec4(Vec3(1.0f), alpha));
+    return icon.w + pad;
+}
+
+void ImGuiDraw::draw_input_field(ImDrawList& list, const Frame& frame, const InputField& field, const Rect& rect) {
+    const ImVec2 min = frame.min(rect);
+    const ImVec2 max = frame.max(rect);
+    const float alpha = field.colour.a;
+    const float rounding = 3.0f * frame.scale;
+    list.AddRectFilled(min, max, to_u32(field.colour), rounding);
+    // While editing, a blue frame shows where the keys go.
+    const bool editing = field.is_editing();
+    const Vec4 border = editing ? Vec4(0.16f, 0.45f, 0.9f, alpha) : Vec4(0.0f, 0.0f, 0.0f, 0.35f * alpha);
+    list.AddRect(min, max, to_u32(border), rounding, 0, std::max(1.0f, frame.scale) * (editing ? 2.5f : 1.0f));
+
+    const bool empty = field.text().empty();
+    const std::string shown = empty ? field.placeholder : shape_right_to_left(field.text());
+    const float pixels = static_cast<float>(field.font_size) * frame.scale;
+    fonts_.note(shown);
+    ImFont& font = *fonts_.pick(pixels);
+    const float pad = 0.25f * (max.y - min.y);
+    const float width = font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size()).x;
+    // Text wider than the box shows its end while edited, where the caret is, and else its start.
+    const bool overflows = width > max.x - min.x - 2.0f * pad;
+    const float left = editing && overflows ? max.x - pad - width : min.x + pad;
+    const float top = 0.5f * (min.y + max.y - pixels);
+    const Vec4 ink = empty ? field.placeholder_colour : field.text_colour;
+    list.PushClipRect(min, max, true);
+    list.PushTextureID(font.ContainerAtlas->TexID);
+    list.AddText(&font, pixels, {left, top}, to_u32(Vec4(Vec3(ink), ink.a * alpha)), shown.data(), shown.data() + shown.size());
+    list.PopTextureID();
+    if (field.caret_shown()) {
+        const float x = empty ? left : left + width + frame.scale;
+        list.AddRectFilled({x, top}, {x + std::max(1.0f, 2.0f * frame.scale), top + pixels},
+                           to_u32(Vec4(Vec3(field.text_colour), alpha)));
+    }
+    list.PopClipRect();
 }
 
 void ImGuiDraw::draw_picture(ImDrawList& list, const std::shared_ptr<Picture>& picture, ImVec2 min, ImVec2 max,

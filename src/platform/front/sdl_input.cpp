@@ -46,8 +46,12 @@ bool SdlInput::handle(const SDL_Event& event, Input& input, glm::ivec2 window_si
         case SDL_FINGERUP:
             finger(event.tfinger, input, window_size);
             break;
+        case SDL_TEXTINPUT:
+            if (SDL_IsTextInputActive()) input.type_text(event.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (event.type == SDL_KEYDOWN) edit_key(event.key, input);
             if (event.key.repeat == 0) key(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN, input);
             break;
         default:
@@ -100,6 +104,20 @@ void SdlInput::key(const std::string& name, bool down, Input& input) {
     if (name.empty()) return;
     if (down && keys_held_.insert(name).second) input.key_down(name);
     if (!down && keys_held_.erase(name) > 0) input.key_up(name);
+}
+
+void SdlInput::follow_text_input(const Input& input) {
+    const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+    if (input.text_input_on() && !on) SDL_StartTextInput();
+    if (!input.text_input_on() && on) SDL_StopTextInput();
+}
+
+// SDL gives Backspace and Enter as keys, not as text.
+void SdlInput::edit_key(const SDL_KeyboardEvent& e, Input& input) {
+    if (!SDL_IsTextInputActive()) return;
+    const SDL_Keycode key = e.keysym.sym;
+    if (key == SDLK_BACKSPACE) input.type_text("\b");
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && e.repeat == 0) input.type_text("\n");
 }
 
 void SdlInput::release_all(Input& input) {

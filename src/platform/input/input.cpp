@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bc {
 
@@ -85,6 +86,8 @@ void Input::begin_frame(World&) {
     }
     scroll_ = pending_scroll_;
     pending_scroll_ = 0.0f;
+    typed_ = std::exchange(pending_text_, {});
+    text_input_at_frame_start_ = text_input_;
 }
 
 }  // namespace bc

@@ -21,9 +21,9 @@ struct Touch {
     Vec2 delta{0.0f};
 };
 
-// Touches and keys. The front end, a script or a test feeds raw events at any time; each
-// frame begins by turning them into the touches and key states of that frame. A mouse is
-// touch 0 while a button is held.
+// Touches, keys and typed text. The front end, a script or a test feeds raw events at any
+// time; each frame begins by turning them into the touches, key states and text of that
+// frame. A mouse is touch 0 while a button is held.
 class Input : public System {
 public:
     explicit Input(World&) {}
@@ -34,6 +34,18 @@ public:
     void key_down(std::string key);
     void key_up(std::string key);
     void scroll(float amount) { pending_scroll_ += amount; }
+    // Text as typed (UTF-8), with Backspace as "\b" and Enter as "\n" in their places, so the
+    // text of a frame replays the typing in order.
+    void type_text(std::string_view text) { pending_text_ += text; }
+
+    // A text field being edited asks for text input: the front end then sends typed text and,
+    // on a phone, shows the on-screen keyboard.
+    void start_text_input() { text_input_ = true; }
+    void stop_text_input() { text_input_ = false; }
+    bool text_input_on() const { return text_input_; }
+    // The keys belong to the text field in every frame in which text input was on, the frame
+    // whose Enter ended the editing included, so they steer nothing else meanwhile.
+    bool keyboard_taken() const { return text_input_ || text_input_at_frame_start_; }
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touch_count() const { return static_cast<int>(touches_.size()); }
@@ -41,6 +53,7 @@ public:
     bool key_pressed(std::string_view key) const;   // went down this frame
     bool key_released(std::string_view key) const;  // went up this frame
     float scroll_delta() const { return scroll_; }
+    const std::string& typed_text() const { return typed_; }
 
     void begin_frame(World&) override;
 
@@ -72,6 +85,10 @@ private:
     std::unordered_set<std::string> released_;
     float pending_scroll_ = 0.0f;
     float scroll_ = 0.0f;
+    std::string pending_text_;
+    std::string typed_;
+    bool text_input_ = false;
+    bool text_input_at_frame_start_ = false;
 };
 
 }  // namespace bc

@@ -15,6 +15,11 @@ AdMediation::~AdMediation() {
     if (AdScreen* screen = overlay_.get()) screen->retire();
 }
 
+bool AdMediation::full_screen_up(const World& world) {
+    const AdMediation* ads = world.service<AdMediation>();
+    return ads && ads->full_screen() != FullScreen::none;
+}
+
 bool AdMediation::can_show_ads() const { return store_.get_int("RemoveAds") == 0; }
 
 bool AdMediation::remove_ads(const std::function<void(SettingsStore::Editor&)>& also) {
@@ -111,12 +116,11 @@ void AdMediation::unsubscribe_custom_interstitial(int id) {
 }
 
 bool AdMediation::rewarded_video_ready() const {
-    return can_show_ads() && world_ && screen_.kind == FullScreen::none &&
-           pick({}, &NetworkState::video) != loaded_.size();
+    return can_show_ads() && world_ && pick({}, &NetworkState::video) != loaded_.size();
 }
 
 void AdMediation::show_rewarded_video(RewardedCallback done) {
-    if (!rewarded_video_ready()) {
+    if (!rewarded_video_ready() || screen_.kind != FullScreen::none) {
         if (done) done(false, std::string());
         return;
     }

@@ -63,8 +63,8 @@ public:
 
     bool rewarded_video_ready() const;
     // Plays a rewarded video; `done` is called exactly once: completed only when the video was
-    // watched to its end, not when skipped. With no video to play it is called at once, not
-    // completed, with no network.
+    // watched to its end, not when skipped. With no video to play, or another full-screen ad
+    // up, it is called at once, not completed, with no network.
     void show_rewarded_video(RewardedCallback done);
 
     // A network banner along the bottom, the full width of the screen, when network banners are
@@ -78,6 +78,9 @@ public:
     // What the overlay shows, for the screens to draw and tests to read.
     enum class FullScreen { none, interstitial, rewarded_video };
     FullScreen full_screen() const { return screen_.kind; }
+    // While a full-screen ad is up it takes the back key (Escape) for itself: it closes a
+    // closable interstitial and skips a video, and nothing under it sees the key.
+    static bool full_screen_up(const World& world);
     const std::string& full_screen_network() const { return screen_.network; }
     const std::string& banner_network() const { return banner_network_; }
     // Real time the full-screen ad appeared.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/ui/picture.h"
 
@@ -10,7 +11,7 @@ namespace bc {
 
 namespace {
 
-const Colour cover{0.05f, 0.06f, 0.09f, 0.97f};
+const Colour cover{0.05f, 0.06f, 0.09f, 1.0f};
 const Colour banner_colour{0.12f, 0.14f, 0.20f, 1.0f};
 const Colour button_colour{0.85f, 0.62f, 0.18f, 1.0f};
 const Colour bar_back{0.25f, 0.27f, 0.30f, 1.0f};
@@ -75,13 +76,19 @@ std::shared_ptr<Picture> advert_picture() {
     return picture;
 }
 
+// A full-screen ad covers a window of any shape, reaching a design space's size beyond each
+// edge; what it shows is laid out in the design space through on_cover.
+constexpr Rect cover_reach{-1280, -800, 3 * 1280, 3 * 800};
+
+Rect on_cover(Rect design) { return {design.x - cover_reach.x, design.y - cover_reach.y, design.w, design.h}; }
+
 Object& add_full_screen(World& world, const char* name, Object& root, Ref<Text>& network) {
-    Image& panel = add<Image>(world, name, {0, 0, 1280, 800}, &root, cover);
-    add_text(world, "advertisement", {0, 30, 1280, 70}, &panel.object(), "Advertisement", 44);
-    Image& picture = add<Image>(world, "advert_picture", {240, 120, 800, 450}, &panel.object(), white);
+    Image& panel = add<Image>(world, name, cover_reach, &root, cover);
+    add_text(world, "advertisement", on_cover({0, 30, 1280, 70}), &panel.object(), "Advertisement", 44);
+    Image& picture = add<Image>(world, "advert_picture", on_cover({240, 120, 800, 450}), &panel.object(), white);
     picture.picture = advert_picture();
     picture.raycast_target = false;
-    network = add_text(world, "network", {0, 590, 1280, 50}, &panel.object(), "", 30).ref<Text>();
+    network = add_text(world, "network", on_cover({0, 590, 1280, 50}), &panel.object(), "", 30).ref<Text>();
     return panel.object();
 }
 
@@ -93,26 +100,29 @@ AdScreen& AdScreen::create(World& world, AdMediation& mediation) {
     AdScreen& screen = root.add<AdScreen>();
     screen.mediation_ = &mediation;
 
+    // The banner first, so a full-screen ad lies over it.
+    // As wide as any window, kept to its bottom edge.
+    Image& strip = add<Image>(world, "ad_banner", {cover_reach.x, 710, cover_reach.w, 90}, &root, banner_colour);
+    strip.anchor = {0.5f, 1.0f};
+    screen.banner = strip.object().ref();
+    screen.banner_text =
+        add_text(world, "banner_text", {-cover_reach.x, 0, 1280, 90}, &strip.object(), "", 28).ref<Text>();
+
     Object& inst = add_full_screen(world, "ad_interstitial", root, screen.interstitial_network);
     screen.interstitial = inst.ref();
-    screen.countdown_text = add_text(world, "countdown", {1040, 30, 220, 80}, &inst, "", 30).ref<Text>();
-    screen.close_button = add_button(world, "close_btn", {1090, 30, 160, 80}, inst, "Close", root, "close_pressed")
+    screen.countdown_text = add_text(world, "ad_countdown", on_cover({1040, 30, 220, 80}), &inst, "", 30).ref<Text>();
+    screen.close_button = add_button(world, "ad_close_btn", on_cover({1090, 30, 160, 80}), inst, "Close", root, "close_pressed")
                               .ref<Button>();
 
     Object& vid = add_full_screen(world, "ad_rewarded_video", root, screen.video_network);
     screen.video = vid.ref();
-    add<Image>(world, "progress_back", {240, 660, 800, 24}, &vid, bar_back).raycast_target = false;
-    Image& bar = add<Image>(world, "progress", {240, 660, 800, 24}, &vid, bar_colour);
+    add<Image>(world, "progress_back", on_cover({240, 660, 800, 24}), &vid, bar_back).raycast_target = false;
+    Image& bar = add<Image>(world, "ad_progress", on_cover({240, 660, 800, 24}), &vid, bar_colour);
     bar.fill_method = FillMethod::Horizontal;
     bar.raycast_target = false;
     screen.progress = bar.ref<Image>();
-    screen.skip_button = add_button(world, "skip_btn", {1090, 30, 160, 80}, vid, "Skip", root, "skip_pressed")
+    screen.skip_button = add_button(world, "ad_skip_btn", on_cover({1090, 30, 160, 80}), vid, "Skip", root, "skip_pressed")
                              .ref<Button>();
-
-    Image& strip = add<Image>(world, "ad_banner", {0, 710, 1280, 90}, &root, banner_colour);
-    strip.anchor = {0.5f, 1.0f};
-    screen.banner = strip.object().ref();
-    screen.banner_text = add_text(world, "banner_text", {0, 0, 1280, 90}, &strip.object(), "", 28).ref<Text>();
 
     screen.newest_serial_ = world.objects().back()->serial();
     screen.refresh();
@@ -173,8 +183,14 @@ void AdScreen::update() {
     if (mediation_) refresh();
 }
 
+// After every update, so nothing under the ad took the back key this frame.
 void AdScreen::late_update() {
     if (!mediation_) return;
+    if (world().system<Input>().key_pressed("Escape")) {
+        mediation_->close_interstitial();
+        mediation_->skip_rewarded_video();
+        if (!mediation_) return;
+    }
     const bool showing = mediation_->full_screen() != AdMediation::FullScreen::none || mediation_->banner_on_screen();
     if (showing && covered()) mediation_->raise_screens();
 }

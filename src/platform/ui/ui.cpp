@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/widget.h"
 
@@ -137,11 +138,17 @@ void Ui::touch_began(const Touch& t) {
     pointer.last = p;
     // The Gui draws over the widgets, so its buttons come first; its labels and boxes let taps through.
     pointer.gui_item = gui_.button_at(p);
-    if (pointer.gui_item < 0) {
-        Widget* target = receiver_at(p);
+    Widget* target = pointer.gui_item < 0 ? receiver_at(p) : nullptr;
+    // A touch anywhere but on the field being edited ends its editing, and the touch goes on
+    // to what it landed on. The field's handlers may have hidden or removed that.
+    const Ref<Widget> touched = target ? target->ref<Widget>() : Ref<Widget>();
+    InputField::end_editing_except(world_, target);
+    target = touched.get();
+    if (target && target->visible()) {
         // A tap beside an open dropdown only closes it.
-        if (close_dropdowns_except(target)) target = nullptr;
-        if (target) pointer.receiver = target->ref<Widget>();
+        if (!close_dropdowns_except(target)) pointer.receiver = target->ref<Widget>();
+    } else if (pointer.gui_item < 0) {
+        close_dropdowns_except(nullptr);
     }
     pointers_.push_back(pointer);
     if (Widget* target = pointer.receiver.get()) target->pointer_down({p, Vec2(0.0f), true});

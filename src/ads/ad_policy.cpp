@@ -1,0 +1,37 @@
+#include "ads/ad_policy.h"
+
+#include "ads/read_date.h"
+#include "core/preloadingscene.h"
+#include "platform/engine/world.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/services/settings_store.h"
+
+namespace bc::ad_policy {
+
+bool country_rule_applies(const SettingsStore& store) {
+    return store.get_string("which_country") == "Pakistan" && !preloadingscene::ignore_country;
+}
+
+void show_ad_with_date_checker(World& world, std::string_view ad_is) {
+    const SettingsStore* store = world.service<SettingsStore>();
+    if ((store && country_rule_applies(*store)) || !read_date::dev_release) return;
+    show_ad_without_date_checker(world, ad_is);
+}
+
+void show_ad_without_date_checker(World& world, std::string_view ad_is) {
+    if (AdMediation* ads = world.service<AdMediation>()) ads->show_interstitial(ad_is);
+}
+
+void show_custom_interstitial(World& world) {
+    if (AdMediation* ads = world.service<AdMediation>()) ads->show_custom_interstitial();
+}
+
+void show_banner(World& world) {
+    if (AdMediation* ads = world.service<AdMediation>()) ads->show_banner();
+}
+
+void hide_banner(World& world) {
+    if (AdMediation* ads = world.service<AdMediation>()) ads->hide_banners();
+}
+
+}  // namespace bc::ad_policy
