@@ -15,6 +15,7 @@
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
 #include "mission_fixture.h"
+#include "platform/services/ad_mediation.h"
 #include "platform/services/analytics_event_log.h"
 #include "platform/services/analytics_service.h"
 #include "support/test_world.h"
@@ -203,6 +204,25 @@ TEST_F(Analytics, EveryAdShownIsCountedByItsKind) {
     for (const auto& [key, value] : counters) EXPECT_EQ(t.store().get_int(key), value) << key;
     EXPECT_TRUE(t.logged("Ads_Count_Analytics: unknown ad kind 'facebook' is not counted"));
     EXPECT_FALSE(t.logged("SendMessage Push_Ad_Data has no receiver!"));
+}
+
+// The mediation package's unity wrapper reports each of its ads before showing it.
+TEST_F(Analytics, TheUnityNetworksAdsReachTheCounter) {
+    AdNetworkSettings settings;
+    settings.networks = {{"unity", 1.0f}};
+    AdMediation ads(t.store(), settings);
+    t.world().set_service(&ads);
+    t.build([](World& w) { add_catalogue(w); });
+    ads.initialize(t.world());
+    ads.show_interstitial("unity");
+    t.step_seconds(settings.interstitial_close_seconds + 0.5f);
+    ads.close_interstitial();
+    t.step();
+    ads.show_rewarded_video([](bool, const std::string&) {});
+    t.step();
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"bc_For_Unity", {{"_Ad_count", 1}}}, {"bc_For_Reward", {{"_Ad_count", 1}}}}));
+    EXPECT_EQ(t.store().get_int("Unity_ad_count"), 2);
+    EXPECT_EQ(t.store().get_int("Reward_ad_count"), 2);
 }
 
 TEST_F(Analytics, AnAdWithoutAnAccountCodeIsNotCounted) {
