@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "analytics/publisher_account.h"
+#include "analytics/account_code.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/settings_store.h"
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/mission_report.h"
+#include "ads/catalogue_config.h"
 #include "app/script_player.h"
 #include "content/level_data.h"
 #include "platform/engine/world.h"
@@ -63,6 +64,8 @@ private:
     const Options& options_;
     SettingsStore& store_;
     std::ostream& err_;
+    catalogue_servers catalogue_servers_;
+    publisher_accounts publisher_accounts_;
     World world_;
     AdMediation ads_;
     // Logs the links it is asked to open until the window gives it the desktop's opener.

@@ -89,6 +89,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--platform", o.platform, "The platform the rules see: android (default), ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
+    app.add_option("--servers", o.servers, "Take the cross-promotion hosts from this file (the shape of data/servers.json)");
     app.add_option("--date", o.date, "Today's date for the ads' release date, YYYY-MM-DD (default: the clock's, in UTC)")
         ->type_name("YYYY-MM-DD")
         ->check(CLI::Validator(

@@ -32,6 +32,9 @@ struct Options {
     // The platform the rules see: "android" (the default: the rules are written for phones),
     // "ios" or "desktop".
     std::string platform = "android";
+    // A file of the shape of data/servers.json naming other cross-promotion hosts; empty for
+    // the shipped one.
+    std::string servers;
     // Today's date as the release gate sees it, YYYY-MM-DD; empty for the system clock's (UTC).
     std::string date;
     // The window: --window WxH, --fullscreen, --no-vsync, --screenshot FILE, --stats; its

@@ -35,6 +35,19 @@ TEST(EventsCommand, PrintsTheRecordedEventsOneALineAndNamesTheLinesItSkipped) {
     EXPECT_EQ(run.err, "events: events.jsonl line 4 is torn (the game stopped while writing it) and was skipped\n");
 }
 
+TEST(EventsCommand, ShowsWhatAPlayedLevelReported) {
+    test::TempDir dir;
+    const std::string data_dir = dir.path().string();
+    const test::ProgramRun played = test::run_program_with(
+        {"--headless", "--level", "1", "--autoplay", "0.9", "--seed", "1", "--data-dir", data_dir});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const test::ProgramRun run = test::run_program_with({"events", "--data-dir", data_dir});
+    EXPECT_EQ(run.status, 0);
+    // The shipped build's account code comes first in every name.
+    EXPECT_NE(run.out.find("_Level_Start  level_number=1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("_Level_Complete  level_number=1\n"), std::string::npos) << run.out;
+}
+
 TEST(EventsCommand, PrintsNothingWhenNoEventWasRecorded) {
     test::TempDir dir;
     const test::ProgramRun run = test::run_program_with({"events", "--data-dir", dir.path().string()});

@@ -9,7 +9,7 @@
 #include "analytics/Level_Fail_Analytics.h"
 #include "analytics/level_Start_analytics.h"
 #include "analytics/level_complete_analytics.h"
-#include "analytics/publisher_account.h"
+#include "ads/Get_Data_From_Server.h"
 #include "content/shop_panels.h"
 #include "core/GameManager.h"
 #include "core/InGameGUI.h"
@@ -45,10 +45,14 @@ std::vector<Sent> recorded(const std::filesystem::path& data_dir) {
     return sent;
 }
 
-// The catalogue object as the start-up scene makes it, for the account with the code "bc".
+// The catalogue object as the start-up scene makes it, with no servers to download from, for a
+// build whose account has the code `account_code` (none when empty).
 Object& add_catalogue(World& world, const std::string& account_code = "bc") {
     Object& catalogue = add_ads_obj(world);
-    catalogue.add<publisher_account>().account_name_is = account_code;
+    Get_Data_From_Server& downloader = *catalogue.get<Get_Data_From_Server>();
+    downloader.accounts.clear();
+    if (!account_code.empty()) downloader.accounts.push_back({"test_account", account_code, account_type::local_account});
+    downloader.account_is = 0;
     return catalogue;
 }
 
@@ -190,6 +194,7 @@ TEST_F(Analytics, FailuresOfTheFirstFiveLevelsAreNumbered) {
 TEST_F(Analytics, EveryAdShownIsCountedByItsKind) {
     t.store().set_int("Unity_ad_count", 5);
     t.build([](World& w) { add_catalogue(w); });
+    t.step();  // the catalogue applies the build's account as it starts
     Object& catalogue = *t.world().find_with_tag("ads_obj");
     for (const char* kind : {"unity", "reward", "home", "admob", "unity", "facebook", "Unity", ""}) {
         t.world().send_message(catalogue, "Push_Ad_Data"_msg, std::string(kind), true);
@@ -213,6 +218,7 @@ TEST_F(Analytics, TheUnityNetworksAdsReachTheCounter) {
     AdMediation ads(t.store(), settings);
     t.world().set_service(&ads);
     t.build([](World& w) { add_catalogue(w); });
+    t.step();
     ads.initialize(t.world());
     ads.show_interstitial("unity");
     t.step_seconds(settings.interstitial_close_seconds + 0.5f);
@@ -227,6 +233,7 @@ TEST_F(Analytics, TheUnityNetworksAdsReachTheCounter) {
 
 TEST_F(Analytics, AnAdWithoutAnAccountCodeIsNotCounted) {
     t.build([](World& w) { add_catalogue(w, ""); });
+    t.step();
     t.world().send_message(*t.world().find_with_tag("ads_obj"), "Push_Ad_Data"_msg, std::string("unity"), true);
     EXPECT_EQ(sent(), std::vector<Sent>{});
     EXPECT_EQ(t.store().get_int("Unity_ad_count"), 1);
