@@ -100,18 +100,26 @@ TEST_F(AnalyticsUploaderTest, AFailingServerIsTriedAgainAfterGrowingWaitsAndNoth
     {
         GameRun run(dir.path(), server, "fail500/batches");
         run.analytics.send_event("kept", {});
-        // Three seconds of frames at the fixed frame time, the network answering in between.
-        for (int frame = 0; frame < 180; ++frame) {
-            test::step_in_wall_time(run.world, [&] { return !run.uploader().sending(); }, 5.0);
-            run.world.step(1.0f / 60.0f);
+        // The real time of the game at each try: tries wait for the one before to fail, then
+        // 0.5 s, then 1 s each.
+        std::vector<double> tries;
+        const auto four_tries = [&] {
+            if (run.uploader().sending() && (tries.empty() || tries.back() < 0)) {
+                tries.push_back(run.world.time().real_now);
+            } else if (!run.uploader().sending() && !tries.empty() && tries.back() >= 0) {
+                tries.push_back(-1.0);  // this try has failed
+            }
+            return tries.size() == 8;
+        };
+        ASSERT_TRUE(test::step_in_wall_time(run.world, four_tries, 30.0).held);
+        const double waits[] = {0.5, 1.0, 1.0};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(tries[2 * i + 2] - tries[2 * i], waits[i]) << "try " << i + 2 << " came too soon";
         }
         EXPECT_EQ(run.uploader().acknowledged(), 0u);
-        EXPECT_TRUE(run.world.log().contains("failed (")) << "the log names the failure";
+        EXPECT_TRUE(run.world.log().contains("status 500")) << "the log names the failure";
     }
-    const std::vector<std::string> requests = server.requests();
-    // A try at once, then after 0.5 s and every 1 s: about four in three seconds, not one a frame.
-    EXPECT_GE(requests.size(), 3u);
-    EXPECT_LE(requests.size(), 5u);
+    EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_FALSE(fs::exists(dir.path() / "events.sent"));
 
     // The next start sends what the failing server never acknowledged.

@@ -40,8 +40,6 @@ public:
     std::uint64_t acknowledged() const { return acknowledged_; }
     // A batch is on its way.
     bool sending() const { return request_ != nullptr; }
-    // Real time of the next try after a failure; nothing while none is due.
-    std::optional<double> retry_at() const { return retry_at_; }
 
 private:
     void send_next_batch(World& world);
