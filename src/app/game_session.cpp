@@ -12,6 +12,7 @@
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
 #include "platform/input/device.h"
+#include "platform/services/analytics_uploader.h"
 #include "platform/services/calendar.h"
 #include "platform/services/game_data_dir.h"
 #include "platform/services/http_client.h"
@@ -71,7 +72,8 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
       links_(world_.log()),
       purchases_(store, world_.log(),
                  load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name),
-                 purchase_answer(options)) {
+                 purchase_answer(options)),
+      analytics_(store.file().parent_path(), world_.log()) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
@@ -80,6 +82,10 @@ GameSession::GameSession(const Options& options, SettingsStore& store, const Lev
     world_.set_service(&catalogue_servers_);
     world_.set_service(&publisher_accounts_);
     world_.system<HttpClient>().settings.ca_file = catalogue_servers_.ca_file;
+    world_.set_service(&analytics_);
+    // Events go to a server only when data/analytics.json names one.
+    const auto upload = load_analytics_upload_settings(default_level_file().parent_path() / analytics_settings_file_name);
+    if (upload) world_.system<AnalyticsUploader>().start(*upload, analytics_);
     Device& device = world_.system<Device>();
     device.development_build = options.dev_build;
     device.platform = platform_name(options.platform);

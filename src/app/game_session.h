@@ -11,6 +11,7 @@
 #include "content/level_data.h"
 #include "platform/engine/world.h"
 #include "platform/services/ad_mediation.h"
+#include "platform/services/analytics_service.h"
 #include "platform/services/link_service.h"
 #include "platform/services/local_purchase_service.h"
 
@@ -70,6 +71,7 @@ private:
     // Logs the links it is asked to open until the window gives it the desktop's opener.
     LinkService links_;
     LocalPurchaseService purchases_;
+    AnalyticsService analytics_;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<AutoplayBot> bot_;
     MissionReporter reporter_;

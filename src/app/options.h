@@ -47,6 +47,9 @@ struct Options {
     std::string prefs_key;
     std::string prefs_value;
     std::string prefs_type;  // empty: the key's own type, or for a new key the type its value reads as
+
+    // The events subcommand: print the recorded analytics events.
+    bool events = false;
 };
 
 // Parses the command line. Returns the exit code to leave with when the program should not

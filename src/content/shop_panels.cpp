@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/Ads_Count_Analytics.h"
 #include "ads/Get_Data_From_Server.h"
 #include "content/widget_builders.h"
 #include "menus/in_app_purchases.h"
@@ -60,6 +61,7 @@ Object& add_ads_obj(World& world) {
     ads.add<purchase_succeeded>();
     ads.add<in_app_purchases>();
     add_catalogue_downloader(world, ads);
+    ads.add<Ads_Count_Analytics>();
     return ads;
 }
 

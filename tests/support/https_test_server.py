@@ -12,6 +12,8 @@ The first part of the path picks the misbehaviour; the rest names the file:
   /redirect/F       redirects to the same file over https
   /redirect_loop/F  redirects to itself for ever
   POST /echo        answers with the body it was sent
+  POST /collect/F   appends the body it was sent, and a line break, to the file F and answers 200
+  POST /fail500/F   answers 500
 A folder's path serves its index.html. Every request path is appended to --log. The server prints "port N" once it listens on
 127.0.0.1 and stops by itself after --lifetime seconds, or when the test that started it goes.
 """
@@ -55,12 +57,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             return f.read()
 
+    def collect(self, rest, body):
+        path = os.path.realpath(os.path.join(self.server.root, rest))
+        if not path.startswith(self.server.root + os.sep):
+            return False
+        with self.server.log_lock, open(path, "ab") as kept:
+            kept.write(body + b"\n")
+        return True
+
     def do_POST(self):
         self.record()
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
+        mode, _, rest = self.path.lstrip("/").partition("/")
         if self.path == "/echo":
             self.send_bytes(200, body, extra=[("X-Content-Type", self.headers.get("Content-Type", ""))])
+        elif mode == "collect" and self.collect(rest, body):
+            self.send_bytes(200, b"")
+        elif mode == "fail500":
+            self.send_bytes(500, b"server error")
         else:
             self.send_bytes(404, b"")
 
