@@ -38,6 +38,16 @@ std::shared_ptr<Picture> downloaded_picture(const std::string& name) {
     return std::make_shared<Picture>(2, 2, Picture::Pixels(16, 200), name);
 }
 
+// Stands in for the ad counter on the catalogue object.
+class AdCounter : public Behaviour {
+    BC_BEHAVIOUR(AdCounter, Behaviour)
+
+public:
+    std::vector<std::string> kinds;
+    void Push_Ad_Data(const std::string& kind) { kinds.push_back(kind); }
+};
+BC_MESSAGES(AdCounter, BC_HANDLER(AdCounter, Push_Ad_Data))
+
 // A network that always has a banner, or none at all.
 AdNetworkSettings network_banners(bool any) {
     AdNetworkSettings settings;
@@ -65,7 +75,7 @@ protected:
             Object& ads_obj = w.create("ads_obj");
             ads_obj.set_tag("ads_obj");
             catalogue = &ads_obj.add<Get_Data_From_Server>();
-            if (before_placements) before_placements();
+            counter = &ads_obj.add<AdCounter>();
             Object& main_panel = w.create("main_menu_panel");
             add_menu_icon_placements(w, main_panel, config);
             add_cross_promotion_banner(w, main_panel, config);
@@ -104,7 +114,7 @@ protected:
     CrossPromotionConfig config = load_cross_promotion(default_cross_promotion_file());
     LinkService opener{t.world().log()};
     std::unique_ptr<AdMediation> ads;
-    std::function<void()> before_placements;
+    AdCounter* counter = nullptr;
     Get_Data_From_Server* catalogue = nullptr;
     Custom_Interstitial* inst = nullptr;
     custom_banner_timer* banner = nullptr;
@@ -122,6 +132,7 @@ TEST_F(CrossPromotion, BeforeAnyPictureCameTheInterstitialShowsItsOwnFirstPreset
     EXPECT_EQ(inst->random_number_for_links, 0);
     EXPECT_EQ(picture().picture, preset);
     EXPECT_TRUE(t.named("inst_timer").active_in_hierarchy()) << "the countdown over the close button";
+    EXPECT_EQ(counter->kinds, (std::vector<std::string>{"home"})) << "counted as the game's own ad";
 
     t.press("inst_install_btn");
     EXPECT_TRUE(opened(config.preset_games[0].link));
