@@ -1,5 +1,6 @@
 #include "ads/ad_policy.h"
 
+#include "ads/BannerManager.h"
 #include "ads/read_date.h"
 #include "core/preloadingscene.h"
 #include "platform/engine/world.h"
@@ -26,12 +27,9 @@ void show_custom_interstitial(World& world) {
     if (AdMediation* ads = world.service<AdMediation>()) ads->show_custom_interstitial();
 }
 
-void show_banner(World& world) {
-    if (AdMediation* ads = world.service<AdMediation>()) ads->show_banner();
-}
+// The coordinator decides between the network banner and the cross-promotion banner.
+void show_banner(World& world) { BannerManager::instance(world).Show_Banner(); }
 
-void hide_banner(World& world) {
-    if (AdMediation* ads = world.service<AdMediation>()) ads->hide_banners();
-}
+void hide_banner(World& world) { BannerManager::instance(world).Hide_Banner(); }
 
 }  // namespace bc::ad_policy

@@ -23,7 +23,7 @@ void show_ad_without_date_checker(World& world, std::string_view ad_is);
 // The cross-promotion interstitial through the package's custom-interstitial hook.
 void show_custom_interstitial(World& world);
 
-// The banner at the bottom of the screen, and hiding it.
+// The banner at the bottom of the screen, and hiding it, through the banner coordinator.
 void show_banner(World& world);
 void hide_banner(World& world);
 

@@ -17,6 +17,7 @@
 #include "content/shop_panels.h"
 #include "content/sound_synth.h"
 #include "content/store_links_config.h"
+#include "content/cross_promotion_panels.h"
 #include "content/weapon_panel.h"
 #include "content/widget_builders.h"
 #include "core/loading_text.h"
@@ -91,6 +92,7 @@ struct MenuData {
     std::vector<std::filesystem::path> language_files;
     // The keys of the English file: the labels the language table translates.
     std::set<std::string> translated_keys;
+    CrossPromotionConfig promo;
 };
 
 // Handles the builder passes around while it lays out the scene.
@@ -460,12 +462,16 @@ void build_main_menu(World& world, const MenuData& data) {
     make_weapon_panel(parts);
     make_battle(parts, title.object());
     make_language_panel(parts, manager);
+    add_menu_icon_placements(world, *menu.main_menu_panel.get(), data.promo);
+    // Under the pop-ups, which cover it as they cover the panels.
+    add_cross_promotion_banner(world, canvas, data.promo);
     // A root made after the canvas, so it lies over every panel.
     Object& loading = add_loading_screen(world);
     make_shop_panels(parts, loading);
     make_rate_panels(parts);
     make_ad_offers(parts);
     make_share(world, canvas);
+    add_cross_promotion_interstitial(world, data.promo);
 
     Image& frame = add_widget<Image>(world, "focus_frame", {0, 0, 0, 0}, nullptr, focus_colour);
     frame.raycast_target = false;
@@ -483,6 +489,7 @@ MenuData read_menu_data(const LevelData& levels) {
     data.levels_shipped = static_cast<int>(levels.levels.size());
     const std::filesystem::path stores = default_store_links_file();
     data.stores = load_store_links(stores);
+    data.promo = load_cross_promotion(default_cross_promotion_file());
     for (const LanguageChoice& choice : language_choices) {
         data.language_files.push_back(stores.parent_path() / "languages" / choice.file);
     }

@@ -10,6 +10,7 @@
 #include "menus/store.h"
 #include "menus/store1.h"
 #include "content/battle_pictures.h"
+#include "content/cross_promotion_panels.h"
 #include "content/environment_look.h"
 #include "content/hit_feedback_hud.h"
 #include "content/island_art.h"
@@ -479,7 +480,7 @@ void add_panel_keys(World& world, Object& rules, Object& loading) {
     keys.focus_frame = frame.ref<Image>();
 }
 
-void build_mission(World& world, const LevelData& data) {
+void build_mission(World& world, const LevelData& data, const CrossPromotionConfig& promo) {
     // Made first so the panels lie over it, and outside the canvas so its widgets can keep to
     // the window's edges; the overlays come before the HUD so the scope lies under the read-outs.
     Object& play_layer = world.create("play_layer");
@@ -534,6 +535,8 @@ void build_mission(World& world, const LevelData& data) {
     Object& coin_packs = add_coin_pack_panel(world, canvas);
     gui.store_panel = add_shop_panel(world, "store_panel", shop, coin_packs, gui.loading_screen, {}).ref();
     gui.nec_panel = coin_packs.ref();
+    add_cross_promotion_banner(world, canvas, promo);
+    add_cross_promotion_interstitial(world, promo);
     add_progress_notice(world);
     add_panel_keys(world, rules, loading);
 }
@@ -541,7 +544,9 @@ void build_mission(World& world, const LevelData& data) {
 }  // namespace
 
 void register_mission_scene(World& world, const LevelData& data) {
-    world.scenes().add("1", 1, [data](World& w) { build_mission(w, data); });
+    world.scenes().add("1", 1, [data, promo = load_cross_promotion(default_cross_promotion_file())](World& w) {
+        build_mission(w, data, promo);
+    });
 }
 
 }  // namespace bc

@@ -15,6 +15,7 @@
 //        level_screens DATA_DIR OUT_DIR --island LEVEL  (island.png)
 //        level_screens DATA_DIR OUT_DIR --arabic  (arabic.png)
 //        level_screens DATA_DIR OUT_DIR --battle  (battle_match.png, battle_opponent.png)
+//        level_screens DATA_DIR OUT_DIR --cross-promotion  (promo_banner.png, promo_interstitial.png)
 
 #include <imgui.h>
 
@@ -32,6 +33,7 @@
 #include "core/level_success.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/services/ad_mediation.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -148,14 +150,16 @@ int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::pa
 
 namespace {
 int battle_screens(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir);
+int cross_promotion_screens(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir);
 }
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[3]) == "--arabic") return arabic_menu(argv[1], argv[2]);
     if (argc == 4 && std::string(argv[3]) == "--battle") return battle_screens(argv[1], argv[2]);
+    if (argc == 4 && std::string(argv[3]) == "--cross-promotion") return cross_promotion_screens(argv[1], argv[2]);
     const bool island = argc == 5 && std::string(argv[3]) == "--island";
     if (argc != 3 && !island) {
-        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL | --arabic | --battle]\n";
+        std::cerr << "usage: level_screens DATA_DIR OUT_DIR [--island LEVEL | --arabic | --battle | --cross-promotion]\n";
         return 2;
     }
     const std::filesystem::path out_dir = argv[2];
@@ -373,6 +377,50 @@ int battle_screens(const std::filesystem::path& data_dir, const std::filesystem:
     }
     if (store.get_string("name") != BattleScreens::typed_name) {
         std::cerr << "level_screens: the typed name was not stored\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// With --cross-promotion: the menu with the cross-promotion banner at the bottom, then the
+// cross-promotion interstitial that the ad mediation package shows when no network has an ad,
+// a second into its countdown. There is no catalogue server, so the placements show their own
+// presets.
+int cross_promotion_screens(const std::filesystem::path& data_dir, const std::filesystem::path& out_dir) {
+    Options options = fixed_step_options(900);
+    options.network = "on";
+    SettingsStore store(SettingsStore::file_in(data_dir));
+    store.set_int("language_selected", 1);
+    GameSession session(options, store, load_level_data(default_level_file()), std::cerr);
+    World& world = session.world();
+    Shot banner(out_dir / "promo_banner.png");
+    Shot interstitial(out_dir / "promo_interstitial.png", 30);
+    bool asked = false;
+    FrameHooks hooks;
+    hooks.start = [&] { session.start(); };
+    hooks.before_step = [&] {
+        if (banner.taken() && !asked) {
+            if (AdMediation* ads = world.service<AdMediation>()) ads->show_interstitial();
+            asked = true;
+        }
+        session.before_frame();
+    };
+    hooks.after_step = [&] { session.after_frame(); };
+    hooks.capture = [&] {
+        const bool in_menu = world.scene_name() == "main_menu" && shown(world, "main_menu_panel");
+        std::string file = banner.check(in_menu && shown(world, "custom_banner") && !shown(world, "inst_bg"));
+        if (file.empty()) file = interstitial.check(in_menu && shown(world, "inst_bg") && shown(world, "inst_timer"));
+        return file;
+    };
+    hooks.finished = [&] { return interstitial.taken(); };
+    const int status = run_windowed(world, options.window, std::cerr, hooks);
+    if (status != 0) return status;
+    if (!banner.taken() || !interstitial.taken()) {
+        std::cerr << "level_screens: the cross-promotion banner or interstitial never showed\n";
         return 1;
     }
     return 0;

@@ -9,8 +9,9 @@
 # (the earned stars' gold, the goals' green ticks, the banner along the bottom); then
 # plays the first shipped island level and checks its open view for the island's colours, its
 # soldiers and their health bars; and opens the menu in Arabic, checked for the Arabic glyphs
-# in the font (by the program) and for the 3D view in every corner; and plays a battle (see its
-# part at the end). Skips (exit 77) where there is no xvfb-run or python3.
+# in the font (by the program) and for the 3D view in every corner; plays a battle and opens
+# the menu's cross-promotion (see their parts at the end). Skips (exit 77) where there is no
+# xvfb-run or python3.
 # Usage: level_screens_test.sh LEVEL_SCREENS CHECK_PNG [KEEP_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_run_checked.sh"
@@ -73,3 +74,18 @@ python3 "$checker" "$dir/shots/battle_match.png" 1280 720 in=370,189,144,144:has
   in=650,414,250,54:has:200,30,40@300 in=650,414,250,54:has:250,210,40@150
 python3 "$checker" "$dir/shots/battle_opponent.png" 1280 720 black-corners board-rings in=838,9,81,81:varied:100 \
   in=64,10,300,40:has:255,255,255@40 in=1000,10,216,40:has:255,255,255@20
+
+# The cross-promotion placements where no ad network has an ad (a copy of the game data whose
+# ad networks file names none) and no catalogue server answers: the menu's banner at the
+# bottom, then the interstitial the package falls back to, a second into its countdown, both
+# with the placements' own preset pictures. The banner: its dark strip and green install
+# button. The interstitial: the preset's hills and board over the whole view, its install
+# button, and the countdown's black face over the close button.
+mkdir "$dir/promo_store" "$dir/promo_data"
+cp -r "$shipped_data"/. "$dir/promo_data"
+printf '{"networks": [], "network_banners": false}\n' >"$dir/promo_data/ad_networks.json"
+BC_DATA_DIR="$dir/promo_data" run_in_xvfb 300 "$screens" "$dir/promo_store" "$dir/shots" --cross-promotion
+if [[ -n "$keep" ]]; then cp "$dir"/shots/promo_*.png "$keep"; fi
+python3 "$checker" "$dir/shots/promo_banner.png" 1280 720 view-corners has:26,31,41@5000 has:51,166,77@500
+python3 "$checker" "$dir/shots/promo_interstitial.png" 1280 720 has:31,77,41@20000 has:217,31,26@5000 \
+  has:51,166,77@2000 has:0,0,0@400
