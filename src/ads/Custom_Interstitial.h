@@ -49,6 +49,7 @@ private:
     int pick_game();
     void take_over_catalogue_game(int n);
     void hide_picture();
+    void tell_package_on_screen(bool on_screen);
 
     bool enabled_once_ = false;
 };
