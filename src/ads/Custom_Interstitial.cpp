@@ -37,10 +37,14 @@ void Custom_Interstitial::on_enable() {
 
 void Custom_Interstitial::on_disable() {
     // Gone with its scene, it is no longer on screen.
-    if (Image* picture = inst_bg.get(); picture && picture->object().active_self()) {
-        custom_ins_started = false;
-        tell_package_on_screen(false);
+    if (Image* picture = inst_bg.get(); picture && picture->object().active_self()) custom_ins_started = false;
+}
+
+bool Custom_Interstitial::on_screen(const World& world) {
+    for (const Custom_Interstitial* placement : world.find_all<Custom_Interstitial>()) {
+        if (const Image* picture = placement->inst_bg.get(); picture && picture->object().active_in_hierarchy()) return true;
     }
+    return false;
 }
 
 void Custom_Interstitial::Show_Custom_Interstitial() {
@@ -62,7 +66,6 @@ void Custom_Interstitial::Show_Custom_Interstitial() {
     if (Image* picture = inst_bg.get()) {
         picture->object().set_active(true);
         picture->picture = inst_images[static_cast<std::size_t>(n)];
-        tell_package_on_screen(true);
     }
 }
 
@@ -109,12 +112,6 @@ void Custom_Interstitial::open_privacy() {
 
 void Custom_Interstitial::hide_picture() {
     if (Image* picture = inst_bg.get()) picture->object().set_active(false);
-    tell_package_on_screen(false);
-}
-
-// While the picture covers the screen, the back key is not for the scene under it.
-void Custom_Interstitial::tell_package_on_screen(bool on_screen) {
-    if (AdMediation* ads = world().service<AdMediation>()) ads->set_custom_interstitial_on_screen(on_screen);
 }
 
 }  // namespace bc

@@ -33,6 +33,9 @@ public:
     // An interstitial of this kind is on screen.
     static inline bool custom_ins_started = false;
 
+    // Whether a placement of this world has its picture on screen.
+    static bool on_screen(const World& world);
+
     void Show_Custom_Interstitial();
     void open_game();
     void UI_Close_btn();
@@ -49,7 +52,6 @@ private:
     int pick_game();
     void take_over_catalogue_game(int n);
     void hide_picture();
-    void tell_package_on_screen(bool on_screen);
 
     bool enabled_once_ = false;
 };

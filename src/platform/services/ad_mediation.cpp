@@ -17,7 +17,7 @@ AdMediation::~AdMediation() {
 
 bool AdMediation::full_screen_up(const World& world) {
     const AdMediation* ads = world.service<AdMediation>();
-    return ads && (ads->full_screen() != FullScreen::none || ads->custom_interstitial_on_screen_);
+    return ads && ads->full_screen() != FullScreen::none;
 }
 
 bool AdMediation::can_show_ads() const { return store_.get_int("RemoveAds") == 0; }

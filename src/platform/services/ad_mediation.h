@@ -79,10 +79,8 @@ public:
     enum class FullScreen { none, interstitial, rewarded_video };
     FullScreen full_screen() const { return screen_.kind; }
     // While a full-screen ad is up it takes the back key (Escape) for itself: it closes a
-    // closable interstitial and skips a video, and nothing under it sees the key. The game's
-    // own cross-promotion interstitial, shown through the hook, counts as one while it says so.
+    // closable interstitial and skips a video, and nothing under it sees the key.
     static bool full_screen_up(const World& world);
-    void set_custom_interstitial_on_screen(bool on_screen) { custom_interstitial_on_screen_ = on_screen; }
     const std::string& full_screen_network() const { return screen_.network; }
     const std::string& banner_network() const { return banner_network_; }
     // Real time the full-screen ad appeared.
@@ -131,7 +129,6 @@ private:
     std::string banner_network_;
     std::vector<std::pair<int, std::function<void()>>> custom_hooks_;
     int next_hook_id_ = 1;
-    bool custom_interstitial_on_screen_ = false;
     ObjectRef ad_counter_;
     Handle<AdScreen, Behaviour> overlay_;
 };
