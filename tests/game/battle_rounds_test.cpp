@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_data.h"
+#include "core/time_controller.h"
 #include "platform/input/device.h"
 #include "mission_fixture.h"
 
@@ -98,6 +99,32 @@ TEST(BattleRounds, ATurnThatRunsOutSchedulesExactlyOneRoundCheck) {
     EXPECT_EQ(s.turn_manager().calls, (Calls{"start_your_behaviour:1", "disable_all", "start_your_behaviour:2"}));
     EXPECT_EQ(InGameGUI::remain_round, 2);
     EXPECT_FALSE(s.manager().is_game_ended());
+}
+
+// A shot in flight near the turn's end (a bullet camera takes its time): the clock stops at the
+// shot, the turn is never declared missed, and the score counts when it arrives.
+TEST(BattleRounds, TheClockStopsAtTheTurnsShotAndAShotTurnIsNeverMissed) {
+    MissionScene s(1, 1);
+    s.battles[0].number_of_rounds = 3;
+    s.battles[0].total_time = 1.0f;
+    s.build();
+    s.t.step();
+    s.t.step_seconds(0.7f);
+    s.gui().bullet_shooted();
+    s.t.step();
+    const float left = time_controller::time_left;
+    const std::string clock = s.text("battle_time_text").text;
+    s.t.step_seconds(2.0f);
+    EXPECT_EQ(time_controller::time_left, left);
+    EXPECT_EQ(s.text("battle_time_text").text, clock);
+    EXPECT_FALSE(s.shown("turn_missed_panel"));
+    EXPECT_EQ(InGameGUI::remain_round, 1);
+
+    s.gui().add_score(7);
+    EXPECT_EQ(s.gui().playerRoundScore, 7);
+    s.t.step_seconds(2.0f);
+    EXPECT_EQ(InGameGUI::remain_round, 2);
+    EXPECT_EQ(s.turn_manager().calls, (Calls{"start_your_behaviour:1", "disable_all", "start_your_behaviour:2"}));
 }
 
 TEST(BattleRounds, ALostNetworkShowsTheDisconnectionPanelUntilARetrySucceeds) {
