@@ -354,10 +354,10 @@ void make_battle_panels(MissionParts& m) {
     g.battle_oppnent_image = add_widget<Image>(w, "battle_oppnent_image", {860, 10, 90, 90}, &battle).ref<Image>();
     add_button(w, "battle_leave_btn", {20, 112, 150, 56}, &battle, "Leave", g.object(), "battle_Leave_btn_pressed");
 
-    Object& player_round = make_panel(w, "player_round_panel", {340, 200, 600, 120}, m.canvas);
+    Object& player_round = make_panel(w, "player_round_panel", {340, 160, 600, 112}, m.canvas);
     g.round2_score_text = add_counter(w, player_round, "round2_score_text", {60, 35, 480, 50}, "Your shot").ref<Text>();
     g.player_round_panel = player_round.ref();
-    Object& opponent_round = make_panel(w, "oppnent_round_panel", {340, 200, 600, 120}, m.canvas);
+    Object& opponent_round = make_panel(w, "oppnent_round_panel", {340, 160, 600, 112}, m.canvas);
     g.round1_score_text = add_counter(w, opponent_round, "round1_score_text", {60, 35, 480, 50}, "Opponent's shot").ref<Text>();
     g.oppnent_round_panel = opponent_round.ref();
 
@@ -414,6 +414,17 @@ void make_clock(MissionParts& m) {
     }
 }
 
+// The zoom slider with its + and - marks. It lies on the scope, hidden until the scope rises,
+// so it is known through the player's aim rather than found by name.
+void add_zoom_slider(guided_golden_shot_AI& ai, const ObjectRef& slider) {
+    ai.objs_to_disable.push_back(slider);
+    const Object* on_scope = slider.get() ? slider.get()->transform().parent() : nullptr;
+    if (!on_scope) return;
+    for (const char* mark : {"zoom_more", "zoom_less"}) {
+        if (Object* o = on_scope->transform().find(mark)) ai.objs_to_disable.push_back(o->ref());
+    }
+}
+
 // The simulated opponent of a battle: its turn manager, tagged "AI_Manager" and enabled by the
 // mission in battles only, and its aim beside the player's on the rig, enabled for its turns.
 void make_opponent(MissionParts& m) {
@@ -433,8 +444,7 @@ void make_opponent(MissionParts& m) {
     ai.objs_to_disable.push_back(m.gui.shoot_btn);
     if (Object* zoom = w.find("zoom_btn")) ai.objs_to_disable.push_back(zoom->ref());
     if (Object* player = w.find_with_tag("Player")) {
-        // The slider lies on the scope, hidden until it rises, so the player's aim knows it.
-        if (auto* own_aim = player->get<MouseLook>()) ai.objs_to_disable.push_back(own_aim->slider_obj);
+        if (auto* own_aim = player->get<MouseLook>()) add_zoom_slider(ai, own_aim->slider_obj);
         MouseLook_AI& look = player->add<MouseLook_AI>();
         look.set_enabled(false);
         look.time = m.starter.time_controller_go;

@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "weapon/MouseLook.h"
+#include "weapon/golden_effect_controller.h"
 
 namespace bc::mission_test {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(ShippedBattle, TheOpponentsTurnHandsThePlayerNothing) {
     bool opponent_scoped = false;
     for (int frame = 0; InGameGUI::remain_round == 2; ++frame) {
         ASSERT_LT(frame, 60 * 60);
-        for (const char* control : {"shoot_btn", "zoom_btn", "zoom_slider"}) {
+        for (const char* control : {"shoot_btn", "zoom_btn", "zoom_slider", "zoom_more", "zoom_less"}) {
             ASSERT_FALSE(shown(control)) << control << " at frame " << frame;
         }
         ASSERT_FALSE(own_aim.enabled()) << "frame " << frame;
@@ -254,6 +255,21 @@ TEST_F(ShippedBattle, TheOpponentsTurnHandsThePlayerNothing) {
     EXPECT_EQ(gui->bullet_remaining, bullets - 1) << "the opponent's one shot, none of the player's";
     EXPECT_TRUE(shown("shoot_btn")) << "the player's turn hands them back";
     EXPECT_TRUE(own_aim.enabled());
+}
+
+// Leaving while the opponent's shot rides the bullet camera's slow-motion flight: the menu
+// comes up at normal speed with no flight left.
+TEST_F(ShippedBattle, LeavingDuringABulletCameraReachesTheMenuAtNormalSpeed) {
+    ASSERT_TRUE(reach_opponents_turn(1));
+    ASSERT_TRUE(t.step_until([] { return golden_effect_controller::is_golden_bullet; }, 60 * 60))
+        << "the opponent's centre hit rides the bullet camera";
+    ASSERT_TRUE(t.press("battle_leave_btn"));
+    ASSERT_TRUE(t.press("leave_btn"));
+    ASSERT_TRUE(t.step_until([&] { return t.world().scene_name() == "main_menu"; }, 60 * 20));
+    t.step(30);
+    EXPECT_EQ(t.world().time().scale, 1.0f);
+    EXPECT_EQ(InGameGUI::remain_round, 0);
+    EXPECT_FALSE(t.world().find_first<golden_effect_controller>());
 }
 
 }  // namespace
