@@ -793,7 +793,8 @@ void InGameGUI::battle_is_ended(bool status) {
     remain_round = 0;
     game_data::Instance(world()).set_gameMode(0);
     leave_play();
-    set_shown(medic_kit_btn_ai, false);
+    // Nothing of the play is left to use or to retry for once the battle is over.
+    for (ObjectRef* battle_only : {&medic_kit_btn_ai, &battle_disconnection_panel}) set_shown(*battle_only, false);
     // A leave question still open has nothing left to ask about; the end panel has its ways out.
     set_shown(battle_leave_panel, false);
     start_sequence(show_battle_end_later());
