@@ -12,8 +12,10 @@
 #include "core/InGameGUI.h"
 #include "core/game_data.h"
 #include "platform/input/device.h"
+#include "platform/services/analytics_uploader.h"
 #include "platform/services/calendar.h"
 #include "platform/services/game_data_dir.h"
+#include "platform/services/http_client.h"
 #include "platform/services/network_reachability.h"
 #include "platform/services/purchase_products.h"
 #include "platform/services/settings_store.h"
@@ -52,23 +54,38 @@ void set_network(Device& device, const std::string& option) {
     device.reachability = option == "on" ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
 }
 
+// The shipped file of that name, or the one the command line names instead.
+std::filesystem::path data_file(const char* name, const std::string& instead = {}) {
+    return instead.empty() ? game_data_dir(name) / name : std::filesystem::path(instead);
+}
+
 }  // namespace
 
 GameSession::GameSession(const Options& options, SettingsStore& store, const LevelData& levels, std::ostream& err)
     : options_(options),
       store_(store),
       err_(err),
+      catalogue_servers_(load_catalogue_servers(data_file(servers_file_name, options.servers))),
+      publisher_accounts_(load_publisher_accounts(data_file(publisher_accounts_file_name))),
       world_(options.seed),
       ads_(store, load_ad_networks(default_level_file().parent_path() / ad_networks_file_name)),
       links_(world_.log()),
       purchases_(store, world_.log(),
                  load_purchase_products(game_data_dir(purchase_products_file_name) / purchase_products_file_name),
-                 purchase_answer(options)) {
+                 purchase_answer(options)),
+      analytics_(store.file().parent_path(), world_.log()) {
     world_.log().set_echo(options.log);
     world_.set_service(&store);
     world_.set_service(&ads_);
     world_.set_service(&links_);
     world_.set_service<PurchaseService>(&purchases_);
+    world_.set_service(&catalogue_servers_);
+    world_.set_service(&publisher_accounts_);
+    world_.system<HttpClient>().settings.ca_file = catalogue_servers_.ca_file;
+    world_.set_service(&analytics_);
+    // Events go to a server only when data/analytics.json names one.
+    const auto upload = load_analytics_upload_settings(default_level_file().parent_path() / analytics_settings_file_name);
+    if (upload) world_.system<AnalyticsUploader>().start(*upload, analytics_);
     Device& device = world_.system<Device>();
     device.development_build = options.dev_build;
     device.platform = platform_name(options.platform);

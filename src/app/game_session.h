@@ -6,10 +6,12 @@
 #include <ostream>
 
 #include "app/mission_report.h"
+#include "ads/catalogue_config.h"
 #include "app/script_player.h"
 #include "content/level_data.h"
 #include "platform/engine/world.h"
 #include "platform/services/ad_mediation.h"
+#include "platform/services/analytics_service.h"
 #include "platform/services/link_service.h"
 #include "platform/services/local_purchase_service.h"
 
@@ -62,11 +64,14 @@ private:
     const Options& options_;
     SettingsStore& store_;
     std::ostream& err_;
+    catalogue_servers catalogue_servers_;
+    publisher_accounts publisher_accounts_;
     World world_;
     AdMediation ads_;
     // Logs the links it is asked to open until the window gives it the desktop's opener.
     LinkService links_;
     LocalPurchaseService purchases_;
+    AnalyticsService analytics_;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<AutoplayBot> bot_;
     MissionReporter reporter_;

@@ -89,6 +89,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--platform", o.platform, "The platform the rules see: android (default), ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
+    app.add_option("--servers", o.servers, "Take the cross-promotion hosts from this file (the shape of data/servers.json)");
     app.add_option("--date", o.date, "Today's date for the ads' release date, YYYY-MM-DD (default: the clock's, in UTC)")
         ->type_name("YYYY-MM-DD")
         ->check(CLI::Validator(
@@ -119,6 +120,8 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     prefs->add_option("value", o.prefs_value, "The value to write");
     prefs->add_option("--type", o.prefs_type, "Type of a new setting (an existing one keeps its type)")->check(CLI::IsMember({"int", "float", "string"}));
     prefs->add_option("--data-dir", o.data_dir, "Where progress is stored");
+    CLI::App* events = app.add_subcommand("events", "Print the recorded analytics events, one a line");
+    events->add_option("--data-dir", o.data_dir, "Where progress is stored");
 
     try {
         app.parse(argc, argv);
@@ -141,6 +144,7 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     o.window.frames = o.frames;
     if (app.count("--frame-time") > 0) o.window.fixed_step = o.frame_time;
     o.prefs = prefs->parsed();
+    o.events = events->parsed();
     if (o.prefs) {
         if ((o.prefs_action == "get" || o.prefs_action == "set") && o.prefs_key.empty()) {
             err << "prefs " << o.prefs_action << " needs a KEY\n";

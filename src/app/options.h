@@ -32,6 +32,9 @@ struct Options {
     // The platform the rules see: "android" (the default: the rules are written for phones),
     // "ios" or "desktop".
     std::string platform = "android";
+    // A file of the shape of data/servers.json naming other cross-promotion hosts; empty for
+    // the shipped one.
+    std::string servers;
     // Today's date as the release gate sees it, YYYY-MM-DD; empty for the system clock's (UTC).
     std::string date;
     // The window: --window WxH, --fullscreen, --no-vsync, --screenshot FILE, --stats; its
@@ -44,6 +47,9 @@ struct Options {
     std::string prefs_key;
     std::string prefs_value;
     std::string prefs_type;  // empty: the key's own type, or for a new key the type its value reads as
+
+    // The events subcommand: print the recorded analytics events.
+    bool events = false;
 };
 
 // Parses the command line. Returns the exit code to leave with when the program should not

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/events_command.h"
 #include "app/game_run.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
@@ -27,6 +28,7 @@ int run_program(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (!options.seed_given) options.seed = clock_seed();
     try {
         const auto data_dir = resolve_data_dir(options.data_dir);
+        if (options.events) return events_command(data_dir, out, err);
         // One game per data directory, for the whole run; prefs may run beside it, as every
         // write of the store takes in what another process saved.
         std::optional<DataDirLock> lock;

@@ -31,6 +31,9 @@
 #include "core/level_success.h"
 #include "core/on_enable_anim.h"
 #include "core/time_controller.h"
+#include "analytics/Level_Fail_Analytics.h"
+#include "analytics/level_Start_analytics.h"
+#include "analytics/level_complete_analytics.h"
 #include "battle/MouseLook_AI.h"
 #include "battle/guided_golden_shot_AI.h"
 #include "menus/AudioPause.h"
@@ -217,6 +220,7 @@ void make_results(MissionParts& m) {
     Object& success = make_panel(w, "level_success_panel", {290, 70, 700, 660}, m.canvas);
     add_label(w, "title", {0, 12, 700, 56}, &success, "Level complete", 44);
     level_success& results = success.add<level_success>();
+    success.add<level_complete_analytics>();
     for (int i = 0; i < 3; ++i) {
         Text& star = add_label(w, "star_" + std::to_string(i + 1), {230.0f + 80.0f * i, 70, 80, 80}, &success,
                                "\u2605", 72);
@@ -263,6 +267,7 @@ void make_results(MissionParts& m) {
     m.gui.level_success_panel = success.ref();
 
     Object& fail = make_panel(w, "level_fail_panel", {340, 200, 600, 340}, m.canvas);
+    fail.add<Level_Fail_Analytics>();
     add_label(w, "title", {0, 30, 600, 80}, &fail, "Mission failed", 52);
     m.gui.fail_reason_text =
         add_label(w, "fail_reason_text", {20, 110, 560, 50}, &fail, "", 28).ref<Text>();
@@ -519,6 +524,7 @@ void build_mission(World& world, const LevelData& data) {
     screens.add<store>();
     screens.add<store1>();
     game_starter& starter = world.create("game_starter").add<game_starter>();
+    starter.object().add<level_Start_analytics>();
     starter.prefabs_enemy_objs.assign(std::begin(enemy_kind_templates), std::end(enemy_kind_templates));
     MissionParts parts{world, canvas, play_layer, gui, starter};
 

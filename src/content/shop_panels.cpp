@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "analytics/Ads_Count_Analytics.h"
+#include "ads/Get_Data_From_Server.h"
 #include "content/widget_builders.h"
 #include "menus/in_app_purchases.h"
 #include "menus/nec_selection.h"
@@ -39,6 +41,16 @@ void add_offer(World& world, Object& page, Object& shop, int tab, int i, const O
     meta.text_label = price.ref<Text>();
 }
 
+// The cross-promotion downloader, with the hosts and the build's account the program loaded.
+void add_catalogue_downloader(World& world, Object& ads) {
+    Get_Data_From_Server& catalogue = ads.add<Get_Data_From_Server>();
+    if (const auto* servers = world.service<catalogue_servers>()) catalogue.servers = *servers;
+    if (const auto* publisher = world.service<publisher_accounts>()) {
+        catalogue.accounts = publisher->accounts;
+        catalogue.account_is = publisher->build_account;
+    }
+}
+
 }  // namespace
 
 Object& add_ads_obj(World& world) {
@@ -48,6 +60,8 @@ Object& add_ads_obj(World& world) {
     ads.keep_across_scenes();
     ads.add<purchase_succeeded>();
     ads.add<in_app_purchases>();
+    add_catalogue_downloader(world, ads);
+    ads.add<Ads_Count_Analytics>();
     return ads;
 }
 

@@ -682,6 +682,7 @@ InGameGUI::LevelReward InGameGUI::store_won_mission() {
     store().update([&](SettingsStore::Editor& progress) {
         progress.add_int("total_coins", total_coins);
         const int unlocked = progress.get_int("levels_unlocked");
+        levels_unlocked_before_win = unlocked;
         if (level_no >= unlocked) {
             reward = level_reward(unlocked);
             progress.set_int("levels_unlocked", saturating_add(unlocked, 1));

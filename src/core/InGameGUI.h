@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     int total_coins = 0;
     bool is_game_ended = false;
     bool game_status = false;
+    // "levels_unlocked" as it stood when this mission's win was stored, before the win raised it.
+    std::optional<int> levels_unlocked_before_win;
 
     Ref<GameManager> manager_script;
     Ref<array_start_pos> env_meta_script;

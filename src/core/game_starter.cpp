@@ -29,7 +29,7 @@ T element_or(const std::vector<T>& list, int index, T fallback = {}) {
 void game_starter::awake() {
     if (Object* ads = world().find_with_tag("ads_obj")) ads_obj = ads->ref();
     GameManager::level_start_count += 1;
-    if (GameManager::level_start_count % 2 == 0) send_to_ads("check_more_pictures"_msg);
+    if (GameManager::level_start_count % 2 == 0) send_to_ads("check_more_inst_images"_msg);
     if (play_it_is) return;
     game_mode = game_data::Instance(world()).get_gameMode();
     if (game_mode == 1) {

@@ -17,7 +17,7 @@ public:
     std::vector<std::string> calls;
     int count(std::string_view call) const;
 
-    void check_more_pictures() { calls.push_back("check_more_pictures"); }
+    void check_more_inst_images() { calls.push_back("check_more_inst_images"); }
     void play_kill_them_all() { calls.push_back("play_kill_them_all"); }
     void play_mission_accomplished() { calls.push_back("play_mission_accomplished"); }
     void play_generic_mission_fail() { calls.push_back("play_generic_mission_fail"); }
@@ -45,7 +45,7 @@ public:
     void buy_remove_ads() { calls.push_back("buy_remove_ads"); }
     void damage_is(float damage) { calls.push_back("damage_is:" + std::to_string(static_cast<int>(damage))); }
 };
-BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, check_more_pictures),
+BC_MESSAGES(MessageLog, BC_HANDLER(MessageLog, check_more_inst_images),
             BC_HANDLER(MessageLog, play_kill_them_all), BC_HANDLER(MessageLog, play_mission_accomplished),
             BC_HANDLER(MessageLog, play_generic_mission_fail), BC_HANDLER(MessageLog, mission_complete), BC_HANDLER(MessageLog, click_sound),
             BC_HANDLER(MessageLog, set_text), BC_HANDLER(MessageLog, set_added_text),

@@ -108,7 +108,7 @@ TEST(MissionSetup, EverySecondMissionStartShowsTheInterstitialAndChecksForPictur
         if (start > 1) s.t.world().load_scene_now("1");
         s.t.step();
         interstitials.push_back(s.custom_interstitials);
-        picture_checks.push_back(s.ads().count("check_more_pictures"));
+        picture_checks.push_back(s.ads().count("check_more_inst_images"));
     }
     EXPECT_EQ(interstitials, (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(picture_checks, (std::vector<int>{0, 1, 1}));

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -142,6 +143,11 @@ void HttpsTestServer::put(const std::string& path, std::string_view bytes) const
     const auto file = dir_.path() / "root" / path;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string HttpsTestServer::stored(const std::string& path) const {
+    std::ifstream in(dir_.path() / "root" / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> HttpsTestServer::requests() const {

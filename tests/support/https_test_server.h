@@ -31,6 +31,8 @@ public:
     const std::filesystem::path& ca_file() const { return ca_file_; }
     // Writes a file the server serves, at a path relative to its root.
     void put(const std::string& path, std::string_view bytes) const;
+    // The bytes of a file under the root: one put() there, or the bodies POST /collect/ kept.
+    std::string stored(const std::string& path) const;
     // "METHOD /path" of every request so far, in order.
     std::vector<std::string> requests() const;
 

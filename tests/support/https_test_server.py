@@ -12,8 +12,10 @@ The first part of the path picks the misbehaviour; the rest names the file:
   /redirect/F       redirects to the same file over https
   /redirect_loop/F  redirects to itself for ever
   POST /echo        answers with the body it was sent
-Every request path is appended to --log. The server prints "port N" once it listens on
-127.0.0.1 and stops by itself after --lifetime seconds.
+  POST /collect/F   appends the body it was sent, and a line break, to the file F and answers 200
+  POST /fail500/F   answers 500
+A folder's path serves its index.html. Every request path is appended to --log. The server prints "port N" once it listens on
+127.0.0.1 and stops by itself after --lifetime seconds, or when the test that started it goes.
 """
 import argparse
 import http.server
@@ -48,17 +50,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def file_bytes(self, rest):
         path = os.path.realpath(os.path.join(self.server.root, rest))
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
         if not path.startswith(self.server.root + os.sep) or not os.path.isfile(path):
             return None
         with open(path, "rb") as f:
             return f.read()
 
+    def collect(self, rest, body):
+        path = os.path.realpath(os.path.join(self.server.root, rest))
+        if not path.startswith(self.server.root + os.sep):
+            return False
+        with self.server.log_lock, open(path, "ab") as kept:
+            kept.write(body + b"\n")
+        return True
+
     def do_POST(self):
         self.record()
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
+        mode, _, rest = self.path.lstrip("/").partition("/")
         if self.path == "/echo":
             self.send_bytes(200, body, extra=[("X-Content-Type", self.headers.get("Content-Type", ""))])
+        elif mode == "collect" and self.collect(rest, body):
+            self.send_bytes(200, b"")
+        elif mode == "fail500":
+            self.send_bytes(500, b"server error")
         else:
             self.send_bytes(404, b"")
 
@@ -125,6 +142,14 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         pass
 
 
+def stop_with_parent():
+    # A test that crashes cannot stop its server; the server then stops by itself.
+    parent = os.getppid()
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -141,6 +166,7 @@ def main():
     server.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     server.context.load_cert_chain(args.cert, args.key)
     threading.Timer(args.lifetime, lambda: os._exit(0)).start()
+    threading.Thread(target=stop_with_parent, daemon=True).start()
     print("port %d" % server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -21,7 +21,8 @@ struct HttpSettings {
     // A transfer slower than `low_speed_bytes` a second for `low_speed_seconds` is given up.
     long low_speed_bytes = 256;
     long low_speed_seconds = 10;
-    std::size_t max_body_bytes = 4 * 1024 * 1024;
+    // Pictures of the largest size allowed stay well under this.
+    std::size_t max_body_bytes = 2 * 1024 * 1024;
     long max_redirects = 3;
 };
 
