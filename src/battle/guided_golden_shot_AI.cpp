@@ -85,7 +85,8 @@ Task guided_golden_shot_AI::golden_shot() {
     }
     co_await wait_seconds{wait_after_zoom};
     // The shot goes to the rifle itself, so the player's controls stay hidden and the player's
-    // aim stays off: the opponent's turn hands the player nothing until the next turn of theirs.
+    // aim stays off: the opponent's turn hands the player nothing until the player's next turn.
+    // A battle left while the sequence ran must not score a shot for the opponent.
     if (!MouseLook_AI::is_over) {
         InGameGUI::is_opponent_round = true;
         if (Object* player_obj = player.get()) world().send_message(*player_obj, "shoot_pressed"_msg);
