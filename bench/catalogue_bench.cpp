@@ -5,9 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -74,6 +76,33 @@ void BM_FrameDriveOfStalledTransfers(benchmark::State& state) {
     close(listener);
 }
 BENCHMARK(BM_FrameDriveOfStalledTransfers)->Arg(1)->Arg(8)->Arg(16);
+
+// The frame in which N new connections begin their TLS handshakes (the connections themselves
+// were opened the frame before): what the start-up's first downloads cost the frame they start.
+void BM_FrameStartingHandshakes(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            // A listener of its own each time, so connections never queue up unanswered.
+            int port = 0;
+            const int listener = silent_listener(port);
+            World world;
+            HttpClient& http = world.system<HttpClient>();
+            std::vector<std::shared_ptr<const HttpRequest>> requests;
+            for (int i = 0; i < state.range(0); ++i) {
+                requests.push_back(http.get("https://127.0.0.1:" + std::to_string(port) + "/" + std::to_string(i)));
+            }
+            http.begin_frame(world);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            state.ResumeTiming();
+            http.begin_frame(world);
+            state.PauseTiming();
+            close(listener);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameStartingHandshakes)->Arg(1)->Arg(4)->Arg(16)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bc

@@ -84,13 +84,14 @@ Task guided_golden_shot_AI::golden_shot() {
         if (Object* player_obj = player.get()) world().send_message(*player_obj, "zoom_pressed"_msg);
     }
     co_await wait_seconds{wait_after_zoom};
-    enable_all();
+    // The shot goes to the rifle itself, so the player's controls stay hidden and the player's
+    // aim stays off: the opponent's turn hands the player nothing until the player's next turn.
     // A battle left while the sequence ran must not score a shot for the opponent.
     if (!MouseLook_AI::is_over) {
         InGameGUI::is_opponent_round = true;
         if (Object* player_obj = player.get()) world().send_message(*player_obj, "shoot_pressed"_msg);
     }
-    set_aim_controls_enabled(true);
+    set_movement_enabled(true);
     co_await wait_seconds{wait_after_shot};
     is_auto_shot = false;
 }
@@ -107,6 +108,10 @@ void guided_golden_shot_AI::show_controls(bool shown) {
 
 void guided_golden_shot_AI::set_aim_controls_enabled(bool enabled) {
     if (auto* look = mouse_look_script.get()) look->set_enabled(enabled);
+    set_movement_enabled(enabled);
+}
+
+void guided_golden_shot_AI::set_movement_enabled(bool enabled) {
     Object* player_obj = player.get();
     if (!player_obj) return;
     if (auto* controller = player_obj->get<FPSController>()) controller->set_enabled(enabled);

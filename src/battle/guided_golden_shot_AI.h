@@ -52,6 +52,7 @@ private:
     void start_opponents_turn();
     void show_controls(bool shown);
     void set_aim_controls_enabled(bool enabled);
+    void set_movement_enabled(bool enabled);
     Task show_round_banner();
     Task golden_shot();
 

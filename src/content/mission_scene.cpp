@@ -317,6 +317,26 @@ void make_result_pop_ups(MissionParts& m) {
     m.gui.doubled_panel = doubled.ref();
 }
 
+// Both players, picture over name, side by side at the top of the battle's end panel.
+void add_end_profiles(World& w, Object& end, InGameGUI& g) {
+    g.player_image = add_widget<Image>(w, "player_image", {95, 96, 110, 110}, &end).ref<Image>();
+    g.oppnent_image = add_widget<Image>(w, "oppnent_image", {395, 96, 110, 110}, &end).ref<Image>();
+    // The player's own picture until the profile has one, as on the battle display.
+    g.player_image->picture = make_avatar_pictures().front();
+    g.player_name_text = add_label(w, "player_name_text", {0, 214, 300, 44}, &end, "You", 28).ref<Text>();
+    g.oppnent_name_text = add_label(w, "oppnent_name_text", {300, 214, 300, 44}, &end, "", 28).ref<Text>();
+}
+
+// The medic kit offered between the player's shot and the opponent's: its name and the kits left.
+void add_battle_medic_kit(World& w, Object& canvas, InGameGUI& g) {
+    Button& medic = add_widget<Button>(w, "medic_kit_btn_ai", {20, 540, 200, 100}, &canvas, palette::button);
+    medic.bind(g.object(), "medi_kit_pressed");
+    add_label(w, "caption", {0, 4, 200, 56}, &medic.object(), "MEDIC KIT", 30);
+    g.medic_kit_ai_count = add_label(w, "medic_kit_ai_count", {0, 56, 200, 40}, &medic.object(), "0", 28).ref<Text>();
+    medic.object().set_active(false);
+    g.medic_kit_btn_ai = medic.object().ref();
+}
+
 void make_battle_panels(MissionParts& m) {
     World& w = m.world;
     InGameGUI& g = m.gui;
@@ -340,39 +360,32 @@ void make_battle_panels(MissionParts& m) {
     g.battle_oppnent_image = add_widget<Image>(w, "battle_oppnent_image", {860, 10, 90, 90}, &battle).ref<Image>();
     add_button(w, "battle_leave_btn", {20, 112, 150, 56}, &battle, "Leave", g.object(), "battle_Leave_btn_pressed");
 
-    Object& player_round = make_panel(w, "player_round_panel", {340, 200, 600, 120}, m.canvas);
+    Object& player_round = make_panel(w, "player_round_panel", {340, 160, 600, 112}, m.canvas);
     g.round2_score_text = add_counter(w, player_round, "round2_score_text", {60, 35, 480, 50}, "Your shot").ref<Text>();
     g.player_round_panel = player_round.ref();
-    Object& opponent_round = make_panel(w, "oppnent_round_panel", {340, 200, 600, 120}, m.canvas);
+    Object& opponent_round = make_panel(w, "oppnent_round_panel", {340, 160, 600, 112}, m.canvas);
     g.round1_score_text = add_counter(w, opponent_round, "round1_score_text", {60, 35, 480, 50}, "Opponent's shot").ref<Text>();
     g.oppnent_round_panel = opponent_round.ref();
-
-    // On the battle display, so the profiles go with it at the battle's end.
-    Object& profiles = make_panel(w, "profiles", {340, 140, 600, 120}, battle, palette::clear, true);
-    profiles.get<Image>()->raycast_target = false;
-    g.player_name_text = add_label(w, "player_name_text", {0, 0, 280, 40}, &profiles, "", 26).ref<Text>();
-    g.oppnent_name_text = add_label(w, "oppnent_name_text", {320, 0, 280, 40}, &profiles, "", 26).ref<Text>();
-    g.player_image = add_widget<Image>(w, "player_image", {95, 44, 70, 70}, &profiles, palette::clear).ref<Image>();
-    g.oppnent_image = add_widget<Image>(w, "oppnent_image", {415, 44, 70, 70}, &profiles, palette::clear).ref<Image>();
 
     Object& pop_up = make_panel(w, "pop_up_lost_or_win", {440, 300, 400, 160}, m.canvas);
     g.pop_up_lost_or_win_text = add_label(w, "pop_up_lost_or_win_text", {0, 40, 400, 80}, &pop_up, "", 48).ref<Text>();
     g.pop_up_lost_or_win = pop_up.ref();
 
-    Object& end = make_panel(w, "battle_end_panel", {340, 160, 600, 480}, m.canvas);
-    g.battle_player_score = add_counter(w, end, "battle_player_score", {60, 160, 480, 50}, "You").ref<Text>();
-    g.battle_oppnent_score = add_counter(w, end, "battle_oppnent_score", {60, 220, 480, 50}, "Opponent").ref<Text>();
+    Object& end = make_panel(w, "battle_end_panel", {340, 130, 600, 540}, m.canvas);
+    add_end_profiles(w, end, g);
+    g.battle_player_score = add_counter(w, end, "battle_player_score", {60, 300, 480, 50}, "You").ref<Text>();
+    g.battle_oppnent_score = add_counter(w, end, "battle_oppnent_score", {60, 356, 480, 50}, "Opponent").ref<Text>();
     const std::pair<const char*, const char*> outcomes[] = {
         {"battle_win_text", "You won the battle"}, {"battle_lost_text", "You lost the battle"}, {"battle_draw_text", "A draw"}};
     for (const auto& [name, words] : outcomes) {
-        Text& t = add_label(w, name, {0, 40, 600, 80}, &end, words, 44);
+        Text& t = add_label(w, name, {0, 16, 600, 70}, &end, words, 44);
         t.object().set_active(false);
         (name == std::string("battle_win_text") ? g.battle_win_text
          : name == std::string("battle_lost_text") ? g.battle_lost_text
                                                     : g.battle_draw_text) = t.object().ref();
     }
-    add_button(w, "battle_play_again_btn", {60, 380, 220, 64}, &end, "Play again", g.object(), "battle_play_again");
-    add_button(w, "battle_end_home_btn", {320, 380, 220, 64}, &end, "Home", g.object(), "home_btn_pressed");
+    add_button(w, "battle_play_again_btn", {60, 440, 220, 64}, &end, "Play again", g.object(), "battle_play_again");
+    add_button(w, "battle_end_home_btn", {320, 440, 220, 64}, &end, "Home", g.object(), "home_btn_pressed");
     g.battle_end_panel = end.ref();
 
     Object& missed = make_panel(w, "turn_missed_panel", {440, 320, 400, 120}, m.canvas);
@@ -382,8 +395,7 @@ void make_battle_panels(MissionParts& m) {
     add_label(w, "title", {0, 30, 500, 80}, &lost, "No connection", 40);
     add_button(w, "retry", {150, 140, 200, 60}, &lost, "Retry", g.object(), "retry");
     g.battle_disconnection_panel = lost.ref();
-    Object& medic = make_panel(w, "medic_kit_btn_ai", {20, 600, 140, 140}, m.canvas, palette::button);
-    g.medic_kit_btn_ai = medic.ref();
+    add_battle_medic_kit(w, m.canvas, g);
 }
 
 // Asked before a battle is left; modal, so a tap beside it cannot fire the rifle.
@@ -408,6 +420,17 @@ void make_clock(MissionParts& m) {
     }
 }
 
+// The zoom slider with its + and - marks. It lies on the scope, hidden until the scope rises,
+// so it is known through the player's aim rather than found by name.
+void add_zoom_slider(guided_golden_shot_AI& ai, const ObjectRef& slider) {
+    ai.objs_to_disable.push_back(slider);
+    const Object* on_scope = slider.get() ? slider.get()->transform().parent() : nullptr;
+    if (!on_scope) return;
+    for (const char* mark : {"zoom_more", "zoom_less"}) {
+        if (Object* o = on_scope->transform().find(mark)) ai.objs_to_disable.push_back(o->ref());
+    }
+}
+
 // The simulated opponent of a battle: its turn manager, tagged "AI_Manager" and enabled by the
 // mission in battles only, and its aim beside the player's on the rig, enabled for its turns.
 void make_opponent(MissionParts& m) {
@@ -427,6 +450,7 @@ void make_opponent(MissionParts& m) {
     ai.objs_to_disable.push_back(m.gui.shoot_btn);
     if (Object* zoom = w.find("zoom_btn")) ai.objs_to_disable.push_back(zoom->ref());
     if (Object* player = w.find_with_tag("Player")) {
+        if (auto* own_aim = player->get<MouseLook>()) add_zoom_slider(ai, own_aim->slider_obj);
         MouseLook_AI& look = player->add<MouseLook_AI>();
         look.set_enabled(false);
         look.time = m.starter.time_controller_go;

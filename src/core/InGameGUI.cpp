@@ -130,6 +130,7 @@ void InGameGUI::refresh_display() {
 
 void InGameGUI::bullet_shooted() {
     if (is_game_ended || left_battle) return;
+    if (gameMode == 1) turn_shot_fired = true;
     bullet_remaining -= 1;
     if (bullet_remaining <= 0) set_shown(shoot_btn, false);
     invoke("check_targets_remain"_msg, 0.3f);
@@ -282,7 +283,8 @@ void InGameGUI::show_mission_clock(float time) {
 void InGameGUI::show_battle_clock(float time) {
     check_connection();
     // The turn-out step sees every clock update at or below 0.1 s; one check per missed turn.
-    if (time <= turn_out_time && !is_invoking("check_Battle_game_condition"_msg)) declare_turn_missed();
+    // A turn whose shot was fired ends with its score, never as missed.
+    if (time <= turn_out_time && !battle_turn_over()) declare_turn_missed();
     if (Text* text = battle_time_text.get()) {
         battle_clock.show(*text, std::max(time, 0.0f));
         text->colour = time <= battle_clock_warning ? red : white;
@@ -553,7 +555,8 @@ void InGameGUI::score_battle_round(int score) {
         playerRoundScore += score;
         set_text(player_score_text, std::to_string(playerRoundScore));
         set_shown(player_round_panel, true);
-        set_shown(medic_kit_btn_ai, true);
+        // Offered between the player's shot and the opponent's, while a kit can still steady the aim.
+        set_shown(medic_kit_btn_ai, total_medic_packs >= 1 && !medic_kit_taken);
         set_text(round2_score_text, std::to_string(score));
     } else {
         aiRoundScore += score;
@@ -589,6 +592,7 @@ void InGameGUI::check_Battle_game_condition() {
         return;
     }
     remain_round += 1;
+    turn_shot_fired = false;
     const bool players_turn = remain_round % 2 == 1;
     if (Object* player = world().find_with_tag("Player")) {
         world().send_message(*player, "SwitchGun"_msg, players_turn ? current_gun : temp_oppnent_gun, false);
@@ -625,6 +629,10 @@ void InGameGUI::on_destroy() {
     } else {
         store_won_mission();
     }
+}
+
+bool InGameGUI::battle_turn_over() const {
+    return gameMode == 1 && (turn_shot_fired || is_invoking("check_Battle_game_condition"_msg));
 }
 
 bool InGameGUI::outcome_decided() const {
@@ -786,6 +794,8 @@ void InGameGUI::battle_is_ended(bool status) {
     remain_round = 0;
     game_data::Instance(world()).set_gameMode(0);
     leave_play();
+    // Nothing of the play is left to use or to retry for once the battle is over.
+    for (ObjectRef* battle_only : {&medic_kit_btn_ai, &battle_disconnection_panel}) set_shown(*battle_only, false);
     // A leave question still open has nothing left to ask about; the end panel has its ways out.
     set_shown(battle_leave_panel, false);
     start_sequence(show_battle_end_later());
@@ -809,6 +819,7 @@ void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value,
     total_shields = shield_count_value;
     set_text(air_strike_count, std::to_string(air_strike_value));
     set_text(medi_kit_count, std::to_string(medic_pack_value));
+    set_text(medic_kit_ai_count, std::to_string(medic_pack_value));
 }
 
 void InGameGUI::refresh_values() {
@@ -837,8 +848,11 @@ void InGameGUI::medi_kit_pressed() {
     Object* items = store_controller.get();
     if (total_medic_packs >= 1 && items) {
         world().send_message(*items, "use_medic_kit"_msg);
+        medic_kit_taken = true;
         set_shown(medic_kit_btn, false);
-    } else {
+        set_shown(medic_kit_btn_ai, false);
+    } else if (gameMode != 1) {
+        // A battle keeps the in-mission panel hidden and does not stop for the shop.
         open_store_over(ingame_penel);
     }
     click();

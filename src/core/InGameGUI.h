@@ -86,6 +86,8 @@ public:
     Ref<Text> health_value_count;
     Ref<Text> air_strike_count;
     Ref<Text> medi_kit_count;
+    // The medic kits left, on the battle's medic kit button.
+    Ref<Text> medic_kit_ai_count;
     Ref<Text> battle_time_text;
     Ref<Text> player_name_text;
     Ref<Text> oppnent_name_text;
@@ -162,6 +164,9 @@ public:
     // A win or a loss (the clock's run-out among them) has been reported, whether or not its
     // end has come yet: the fire button and the clock stop, and the mission no longer pauses.
     bool outcome_decided() const;
+    // A battle turn whose shot has been fired, or that has run out: the player's clock stands
+    // still until the next turn starts.
+    bool battle_turn_over() const;
     void bullet_shooted();
     // Early loss when no target is left.
     void check_targets_remain();
@@ -308,6 +313,10 @@ private:
     void battle_click();
 
     bool left_battle = false;
+    // The shot of the current battle turn has been fired; its score may still be on its way.
+    bool turn_shot_fired = false;
+    // A medic kit steadies the aim for the rest of the mission, so one is all a mission uses.
+    bool medic_kit_taken = false;
 
     // The time scale a pause froze, given back on resume (slow motion during a bullet camera).
     float time_scale_before_pause = 1.0f;

@@ -34,10 +34,21 @@ void time_controller::update() {
     if (is_game_ended || shoot_pres) return;
     // The clock also stops once the mission's end has been triggered, so the time left at the
     // winning shot is what the rewards see and a late time-out cannot undo a win.
-    if (const InGameGUI* gui = gui_script.get(); gui && gui->outcome_decided()) return;
+    const InGameGUI* gui = gui_script.get();
+    if (gui && gui->outcome_decided()) return;
+    // A battle turn's clock stops at its shot (or at its turn-out), so the shot's score can
+    // never come after a missed turn; the next turn of the player's starts it again.
+    if (gui && gui->battle_turn_over()) {
+        stop_for_the_turn();
+        return;
+    }
     time_left -= world().time().delta;
-    if (InGameGUI* gui = gui_script.get()) gui->update_time_gui(time_left);
-    if (time_left > 0.0f) return;
+    if (InGameGUI* display = gui_script.get()) display->update_time_gui(time_left);
+    if (time_left <= 0.0f) stop_for_the_turn();
+}
+
+// In a battle the fire button goes with the turn's time.
+void time_controller::stop_for_the_turn() {
     if (game_data::Instance(world()).get_gameMode() == 1) {
         if (Object* button = shoot_btn.get(); button && button->active_self()) button->set_active(false);
     }

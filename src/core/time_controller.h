@@ -42,6 +42,8 @@ public:
     void update() override;
 
 private:
+    void stop_for_the_turn();
+
     bool is_game_ended = false;
     bool shoot_pres = false;
 };

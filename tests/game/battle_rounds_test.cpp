@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_data.h"
+#include "core/time_controller.h"
 #include "platform/input/device.h"
 #include "mission_fixture.h"
 
@@ -80,12 +81,17 @@ TEST(BattleRounds, StartsWithoutATapAndAlternatesThreeRoundsEachToAMatchTie) {
     EXPECT_EQ(s.ad_package.full_screen(), AdMediation::FullScreen::interstitial);
 }
 
-TEST(BattleRounds, ATurnThatRunsOutSchedulesExactlyOneRoundCheck) {
-    MissionScene s(1, 1);
+// Three rounds a side of `turn_seconds` each, up to the player's first turn.
+void start_battle(MissionScene& s, float turn_seconds) {
     s.battles[0].number_of_rounds = 3;
-    s.battles[0].total_time = 0.5f;
+    s.battles[0].total_time = turn_seconds;
     s.build();
     s.t.step();
+}
+
+TEST(BattleRounds, ATurnThatRunsOutSchedulesExactlyOneRoundCheck) {
+    MissionScene s(1, 1);
+    start_battle(s, 0.5f);
     ASSERT_EQ(InGameGUI::remain_round, 1);
 
     ASSERT_TRUE(s.t.step_until([&] { return s.shown("turn_missed_panel"); }, 60));
@@ -98,6 +104,29 @@ TEST(BattleRounds, ATurnThatRunsOutSchedulesExactlyOneRoundCheck) {
     EXPECT_EQ(s.turn_manager().calls, (Calls{"start_your_behaviour:1", "disable_all", "start_your_behaviour:2"}));
     EXPECT_EQ(InGameGUI::remain_round, 2);
     EXPECT_FALSE(s.manager().is_game_ended());
+}
+
+// A shot in flight near the turn's end (a bullet camera takes its time): the clock stops at the
+// shot, the turn is never declared missed, and the score counts when it arrives.
+TEST(BattleRounds, TheClockStopsAtTheTurnsShotAndAShotTurnIsNeverMissed) {
+    MissionScene s(1, 1);
+    start_battle(s, 1.0f);
+    s.t.step_seconds(0.7f);
+    s.gui().bullet_shooted();
+    s.t.step();
+    const float left = time_controller::time_left;
+    const std::string clock = s.text("battle_time_text").text;
+    s.t.step_seconds(2.0f);
+    EXPECT_EQ(time_controller::time_left, left);
+    EXPECT_EQ(s.text("battle_time_text").text, clock);
+    EXPECT_FALSE(s.shown("turn_missed_panel"));
+    EXPECT_EQ(InGameGUI::remain_round, 1);
+
+    s.gui().add_score(7);
+    EXPECT_EQ(s.gui().playerRoundScore, 7);
+    s.t.step_seconds(2.0f);
+    EXPECT_EQ(InGameGUI::remain_round, 2);
+    EXPECT_EQ(s.turn_manager().calls, (Calls{"start_your_behaviour:1", "disable_all", "start_your_behaviour:2"}));
 }
 
 TEST(BattleRounds, ALostNetworkShowsTheDisconnectionPanelUntilARetrySucceeds) {
@@ -116,6 +145,13 @@ TEST(BattleRounds, ALostNetworkShowsTheDisconnectionPanelUntilARetrySucceeds) {
     EXPECT_TRUE(s.shown("battle_disconnection_panel"));
     device.reachability = Reachability::ViaLocalAreaNetwork;
     s.gui().retry();
+    EXPECT_FALSE(s.shown("battle_disconnection_panel"));
+
+    // Lost again and still lost at the battle's end: the end panel has nothing to retry for.
+    device.reachability = Reachability::NotReachable;
+    s.t.step_seconds(5.1f);
+    ASSERT_TRUE(s.shown("battle_disconnection_panel"));
+    s.gui().battle_is_ended(true);
     EXPECT_FALSE(s.shown("battle_disconnection_panel"));
 }
 

@@ -107,7 +107,7 @@ TEST(Opponent, FiresWhenFiveSixOrSevenSecondsOfATwentySecondTurnAreLeft) {
         o.t.step_seconds(0.45f);
         EXPECT_EQ(o.player->calls, (std::vector<std::string>{"zoom_pressed", "shoot_pressed"}));
         EXPECT_TRUE(InGameGUI::is_opponent_round);
-        EXPECT_TRUE(o.object("shoot_btn").active_self());
+        EXPECT_FALSE(o.object("shoot_btn").active_self()) << "its shot goes to the rifle, handing the player nothing";
         o.t.step_seconds(0.3f);
         EXPECT_FALSE(guided_golden_shot_AI::is_auto_shot);
     }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/services/http_client.h"
 #include "support/https_test_server.h"
+#include "support/temp_dir.h"
 #include "support/wall_clock_steps.h"
 
 namespace bc {
@@ -63,6 +66,29 @@ TEST(HttpClient, GetsAFileThroughAnHttpsRedirectAndPostsABody) {
     EXPECT_EQ(missing->status(), 404);
     EXPECT_EQ(missing->error(), "HTTP status 404");
     EXPECT_EQ(http.in_flight(), 0u);
+}
+
+// Without a certificate file the client trusts the certificates of a hashed directory (the
+// system's by default), looked up one at a time rather than loaded whole for each connection.
+TEST(HttpClient, WithoutACertificateFileItTrustsTheHashedDirectoryAndNothingElse) {
+    test::HttpsTestServer server;
+    server.put("a.txt", "a");
+    test::TempDir trusted;
+    std::filesystem::copy_file(server.ca_file(), trusted.path() / "test_server.pem");
+    ASSERT_EQ(std::system(("openssl rehash " + trusted.path().string()).c_str()), 0);
+    World world;
+    HttpClient& http = world.system<HttpClient>();
+    http.settings = test_settings(server);
+    http.settings.ca_file.clear();
+    http.settings.ca_directory = trusted.path().string();
+    const auto in_directory = http.get(server.url("a.txt"));
+    ASSERT_TRUE(wait_for(world, {in_directory}).held);
+    EXPECT_TRUE(in_directory->ok()) << in_directory->error();
+
+    http.settings.ca_directory = HttpSettings{}.ca_directory;
+    const auto system_only = http.get(server.url("a.txt"));
+    ASSERT_TRUE(wait_for(world, {system_only}).held);
+    EXPECT_FALSE(system_only->ok()) << "the system trusts the test server's own certificate";
 }
 
 TEST(HttpClient, EachNetworkFaultFailsWithinItsLimitsNamingTheFault) {

@@ -101,7 +101,13 @@ std::shared_ptr<const HttpRequest> HttpClient::start(std::unique_ptr<Transfer> t
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, settings.max_redirects);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.ca_file.c_str());
+    if (settings.ca_file.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAPATH, settings.ca_directory.c_str());
+    } else {
+        curl_easy_setopt(e, CURLOPT_CAINFO, settings.ca_file.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.total_timeout_ms);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, settings.low_speed_bytes);

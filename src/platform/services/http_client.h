@@ -14,8 +14,12 @@ class World;
 // What every request is allowed. Only https is spoken, to the server and in redirects, and the
 // peer's certificate and host name are always verified; `ca_file` names the certificates to
 // trust instead of the system's (tests and the development server), with verification still on.
+// The system's certificates are looked up in `ca_directory` by their hashed names, one at a time
+// as a handshake needs them: loading the whole bundle costs some 20 ms a connection, and every
+// connection a frame starts would stall that frame by as much.
 struct HttpSettings {
     std::string ca_file;
+    std::string ca_directory = "/etc/ssl/certs";
     long connect_timeout_ms = 10000;
     long total_timeout_ms = 30000;
     // A transfer slower than `low_speed_bytes` a second for `low_speed_seconds` is given up.
@@ -26,8 +30,10 @@ struct HttpSettings {
     long max_redirects = 3;
 };
 
-// One request in flight or finished. Timed sequences wait for it with
-// co_await wait_until([r] { return r->done(); });
+// One request in flight or finished. Timed sequences wait for it through a named awaiter,
+//   wait_until answered{[r] { return r->done(); }};
+//   co_await answered;
+// since GCC 12 destroys a temporary awaiter's captures twice.
 class HttpRequest {
 public:
     bool done() const { return done_; }
