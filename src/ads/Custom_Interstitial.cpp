@@ -40,6 +40,13 @@ void Custom_Interstitial::on_disable() {
     if (Image* picture = inst_bg.get(); picture && picture->object().active_self()) custom_ins_started = false;
 }
 
+bool Custom_Interstitial::on_screen(const World& world) {
+    for (const Custom_Interstitial* placement : world.find_all<Custom_Interstitial>()) {
+        if (const Image* picture = placement->inst_bg.get(); picture && picture->object().active_in_hierarchy()) return true;
+    }
+    return false;
+}
+
 void Custom_Interstitial::Show_Custom_Interstitial() {
     const AdMediation* ads = world().service<AdMediation>();
     // A player who paid to remove ads sees no cross-promotion either.

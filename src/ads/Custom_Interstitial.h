@@ -33,6 +33,9 @@ public:
     // An interstitial of this kind is on screen.
     static inline bool custom_ins_started = false;
 
+    // Whether a placement of this world has its picture on screen.
+    static bool on_screen(const World& world);
+
     void Show_Custom_Interstitial();
     void open_game();
     void UI_Close_btn();

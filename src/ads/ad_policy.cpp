@@ -1,6 +1,7 @@
 #include "ads/ad_policy.h"
 
 #include "ads/BannerManager.h"
+#include "ads/Custom_Interstitial.h"
 #include "ads/read_date.h"
 #include "core/preloadingscene.h"
 #include "platform/engine/world.h"
@@ -25,6 +26,10 @@ void show_ad_without_date_checker(World& world, std::string_view ad_is) {
 
 void show_custom_interstitial(World& world) {
     if (AdMediation* ads = world.service<AdMediation>()) ads->show_custom_interstitial();
+}
+
+bool full_screen_ad_up(const World& world) {
+    return AdMediation::full_screen_up(world) || Custom_Interstitial::on_screen(world);
 }
 
 // The coordinator decides between the network banner and the cross-promotion banner.

@@ -23,6 +23,10 @@ void show_ad_without_date_checker(World& world, std::string_view ad_is);
 // The cross-promotion interstitial through the package's custom-interstitial hook.
 void show_custom_interstitial(World& world);
 
+// A network's full-screen ad or the cross-promotion interstitial covers the screen: the back
+// key is then the ad's, not the scene's under it.
+bool full_screen_ad_up(const World& world);
+
 // The banner at the bottom of the screen, and hiding it, through the banner coordinator.
 void show_banner(World& world);
 void hide_banner(World& world);

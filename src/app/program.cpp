@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <csignal>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -23,6 +24,9 @@ std::uint64_t clock_seed() {
 }  // namespace
 
 int run_program(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // A file grown past the process's size limit is a write the disk refused, which every store
+    // reports and outlives, not a signal that ends the game on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     if (auto code = parse_options(argc, argv, options, out, err)) return *code;
     if (!options.seed_given) options.seed = clock_seed();

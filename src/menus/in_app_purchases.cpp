@@ -1,5 +1,8 @@
 #include "menus/in_app_purchases.h"
 
+#include "ads/ad_policy.h"
+#include "ads/can_enable.h"
+
 #include "menus/nec_selection.h"
 #include "menus/purchase_succeeded.h"
 #include "platform/services/ad_mediation.h"
@@ -31,6 +34,16 @@ void in_app_purchases::buy(const std::string& product_id) {
     if (PurchaseService* s = service()) s->request(product_id);
 }
 
+// The removal is for good: a player who has it is never asked to pay for it again.
+void in_app_purchases::buy_remove_ads() {
+    const AdMediation* ads = world().service<AdMediation>();
+    if (ads && ads->ads_removed()) {
+        world().log().write("Ads are already removed; the removal is not sold again");
+        return;
+    }
+    buy("remove_ads");
+}
+
 void in_app_purchases::get_values_of_coins() {
     PurchaseService* s = service();
     Object* panel = callback_gameobject.get();
@@ -56,6 +69,10 @@ void in_app_purchases::deliver_coins(int coins, const LedgerMark& mark) {
 void in_app_purchases::deliver_remove_ads(const LedgerMark& mark) {
     if (AdMediation* ads = world().service<AdMediation>()) {
         ads->remove_ads(mark);
+        // The package takes its own banner away; the cross-promotion banner and the buttons
+        // that go with ads (No ads, Free coins) go at once too, not at the next scene.
+        ad_policy::hide_banner(world());
+        for (can_enable* button : world().find_all<can_enable>()) button->disable_obj();
     } else {
         world().log().write("No ad mediation to remove the ads");
     }

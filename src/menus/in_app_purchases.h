@@ -24,7 +24,7 @@ public:
     void buy_cash_pack_4() { buy("coins_pack_4"); }
     void buy_cash_pack_5() { buy("coins_pack_5"); }
     void buy_cash_pack_6() { buy("coins_pack_6"); }
-    void buy_remove_ads() { buy("remove_ads"); }
+    void buy_remove_ads();
     // Answers with the coins and price of every pack, to the coin-pack panel of the callback.
     void get_values_of_coins();
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/ad_policy.h"
 #include "platform/input/input.h"
-#include "platform/services/ad_mediation.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui.h"
 
@@ -63,7 +63,7 @@ void menu_keys::update() {
         show_frame();
         return;
     }
-    if (input.key_pressed("Escape") && !AdMediation::full_screen_up(world())) {
+    if (input.key_pressed("Escape") && !ad_policy::full_screen_ad_up(world())) {
         if (Object* target = back_target.get()) world().send_message(*target, "escape_pressed"_msg, {}, false);
     }
     if (input.key_pressed("Tab")) move_focus(held_shift(input) ? -1 : 1);

@@ -1,8 +1,8 @@
 #include "weapon/desktop_controls.h"
 
+#include "ads/ad_policy.h"
 #include "core/InGameGUI.h"
 #include "platform/input/input.h"
-#include "platform/services/ad_mediation.h"
 #include "platform/ui/ui.h"
 
 namespace bc {
@@ -13,7 +13,7 @@ void desktop_controls::update() {
     if (input.key_pressed(zoom_key) || input.key_pressed(zoom_mouse_key)) press(zoom_button);
     watch_click();
     if (input.scroll_delta() != 0.0f) scroll_zoom(input.scroll_delta());
-    if (input.key_pressed(pause_key) && !AdMediation::full_screen_up(world())) ask_pause();
+    if (input.key_pressed(pause_key) && !ad_policy::full_screen_ad_up(world())) ask_pause();
 }
 
 // A touch 0 that began on no widget and ended near where it began is a click of the left

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,24 @@ TEST(ProgramTest, KilledGameDoesNotBlockTheNextStart) {
 
     const ProgramRun next = run_program_with({"--headless", "--frames", "5", "--data-dir", d});
     EXPECT_EQ(next.status, 0) << next.err;
+}
+
+// A file-size limit refuses the saves as a full disk would: the game says so and ends with the
+// code for unsaved progress instead of being killed in the middle of a write.
+TEST(ProgramTest, AFileSizeLimitIsARefusedSaveNotAKill) {
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    ASSERT_EQ(run_program_with({"--headless", "--level", "1", "--autoplay", "0.9", "--seed", "1", "--data-dir", d}).status, 0);
+    const pid_t game = fork();
+    if (game == 0) {
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(run_program_with({"--headless", "--level", "2", "--autoplay", "0.9", "--seed", "1", "--data-dir", d}).status);
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 4);
 }
 
 TEST(ProgramTest, BadCommandLinesFailWithAMessage) {

@@ -429,6 +429,25 @@ TEST_F(MissionCrossPromotion, TheBannerGoesWhenPlayStartsAndThePauseBringsItAndT
     EXPECT_FALSE(shown("custom_banner"));
 }
 
+TEST_F(MissionCrossPromotion, EscapeUnderTheCrossPromotionInterstitialLeavesThePausedMissionPausedUntilItCloses) {
+    ASSERT_TRUE(t.press("tap_to_start"));
+    t.step();
+    ASSERT_TRUE(t.press("pause_btn"));
+    t.step();
+    ASSERT_TRUE(shown("inst_bg"));
+    t.press_key("Escape");
+    t.step();
+    EXPECT_TRUE(shown("pause_panel")) << "the mission stays paused under the interstitial";
+    EXPECT_EQ(t.world().time().scale, 0.0f);
+    EXPECT_TRUE(shown("inst_bg"));
+
+    t.step_seconds(5.1f);
+    ASSERT_TRUE(t.press("inst_close_btn"));
+    t.press_key("Escape");
+    t.step();
+    EXPECT_FALSE(shown("pause_panel")) << "once it is closed, Escape resumes";
+}
+
 class SecondMissionStart : public MissionCrossPromotion {
 protected:
     void prepare() override {

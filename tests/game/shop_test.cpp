@@ -14,6 +14,7 @@
 #include "menus/store.h"
 #include "menus/store1.h"
 #include "menus/store_selection.h"
+#include "platform/input/device.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 #include "mission_fixture.h"
@@ -164,6 +165,29 @@ TEST_F(MenuShop, TheSheetGivesWhatWasBoughtOnlyWhenBought) {
     t.press_gui("Buy");
     t.step(2);
     EXPECT_TRUE(ads.ads_removed());
+}
+
+// Buying the removal takes the cross-promotion banner and the ad buttons off the menu the player
+// is looking at, and a second tap on a No ads button still on screen is not sold again.
+TEST_F(MenuShop, TheRemovalTakesTheAdsOffTheMenuAtOnceAndIsNeverSoldTwice) {
+    t.world().system<Device>().development_build = true;
+    t.world().load_scene_now("main_menu");
+    t.step();
+    ASSERT_TRUE(shown("custom_banner"));
+    ASSERT_TRUE(shown("no_ads_btn"));
+    ASSERT_TRUE(t.press("no_ads_btn"));
+    t.step();
+    t.press_gui("Buy");
+    t.step(2);
+    ASSERT_TRUE(ads.ads_removed());
+    EXPECT_FALSE(shown("custom_banner"));
+    EXPECT_FALSE(shown("no_ads_btn"));
+    EXPECT_FALSE(shown("free_coins_offer"));
+
+    t.named("main_menu").send_message("remove_ads");
+    t.step();
+    EXPECT_EQ(service.awaiting_answer(), nullptr) << "the removal is not offered again";
+    EXPECT_FALSE(t.store().has_key("purchase_ledger_2"));
 }
 
 // The shop over a running mission stops its time while shown; closing it starts it again only
