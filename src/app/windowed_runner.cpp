@@ -19,6 +19,7 @@
 #include "platform/front/window.h"
 #include "platform/input/device.h"
 #include "platform/input/input.h"
+#include "platform/media/background_warmup.h"
 #include "platform/media/media.h"
 #include "platform/services/link_service.h"
 #include "platform/ui/ui.h"
@@ -140,10 +141,12 @@ double display_rate(const front::Window& window) {
     return rate > 0 ? rate : unknown_display_rate;
 }
 
-// Makes what the scene will draw before its first frame: every mesh and picture, shown or not.
+// Makes what the scene will draw before its first frame: every mesh and picture, shown or not;
+// then starts making what the scene queued for the scenes after it.
 void prepare(World& world, front::Renderer& renderer, front::ImGuiDraw& interface) {
     renderer.prepare(world);
     interface.prepare(world);
+    world.system<BackgroundWarmup>().start();
 }
 
 // Sleeps until shortly before the pacer lets the next frame start, and waits out the rest

@@ -30,6 +30,25 @@ const Colour shade{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr Rect full_screen{-160, 0, 1600, 800};
 constexpr float side = 160.0f;
 
+constexpr int preset_games = 5;
+
+// The presets' pictures never change, so every menu and mission shares one set for the whole
+// run: a scene built again does not paint a 1200 x 600 picture again in its first frame.
+const std::vector<std::shared_ptr<Picture>>& interstitial_pictures() {
+    static const std::vector<std::shared_ptr<Picture>> pictures = make_promo_interstitial_pictures(preset_games);
+    return pictures;
+}
+
+const std::vector<std::shared_ptr<Picture>>& icon_pictures() {
+    static const std::vector<std::shared_ptr<Picture>> pictures = make_promo_icon_pictures(preset_games);
+    return pictures;
+}
+
+const std::shared_ptr<Picture>& disc_picture() {
+    static const std::shared_ptr<Picture> disc = make_disc_picture();
+    return disc;
+}
+
 // The icon games, 1 .. 5 as in the catalogue, of the configuration's first five presets.
 struct IconPresets {
     std::vector<std::shared_ptr<Picture>> images;
@@ -38,10 +57,9 @@ struct IconPresets {
 };
 
 IconPresets icon_presets(const CrossPromotionConfig& config) {
-    constexpr int games = 5;
     IconPresets p{{nullptr}, {""}, {""}};
-    const std::vector<std::shared_ptr<Picture>> pictures = make_promo_icon_pictures(games);
-    for (int i = 0; i < games; ++i) {
+    const std::vector<std::shared_ptr<Picture>>& pictures = icon_pictures();
+    for (int i = 0; i < preset_games; ++i) {
         const auto at = static_cast<std::size_t>(i);
         p.images.push_back(pictures[at]);
         p.names.push_back(at < config.preset_games.size() ? config.preset_games[at].name : "");
@@ -59,7 +77,7 @@ Image& add_picture(World& world, std::string name, Rect rect, Object& parent, Co
 // The countdown over the close button: a ring filling down and the seconds left. It takes
 // the taps meant for the button under it until it hides itself.
 Object& add_countdown(World& world, Object& parent, Rect rect) {
-    const std::shared_ptr<Picture> disc = make_disc_picture();
+    const std::shared_ptr<Picture>& disc = disc_picture();
     Image& back = add_widget<Image>(world, "inst_timer", rect, &parent, timer_back);
     back.picture = disc;
     timer_counter& timer = back.object().add<timer_counter>();
@@ -75,11 +93,17 @@ Object& add_countdown(World& world, Object& parent, Rect rect) {
 
 }  // namespace
 
+void paint_cross_promotion_pictures() {
+    for (const auto& picture : interstitial_pictures()) picture->rgba();
+    for (const auto& picture : icon_pictures()) picture->rgba();
+    disc_picture()->rgba();
+}
+
 Object& add_cross_promotion_interstitial(World& world, const CrossPromotionConfig& config) {
     Object& root = world.create("cross_promotion_interstitial");
     Custom_Interstitial& inst = root.add<Custom_Interstitial>();
     inst.privacy_page = config.privacy_page;
-    inst.inst_images = make_promo_interstitial_pictures(5);
+    inst.inst_images = interstitial_pictures();
     for (std::size_t i = 0; i < inst.inst_images.size(); ++i) {
         inst.links.push_back(i < config.preset_games.size() ? config.preset_games[i].link : "");
     }

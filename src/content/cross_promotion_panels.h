@@ -8,6 +8,10 @@ namespace bc {
 // The cross-promotion placements of the menu and the mission. Each shows the configuration's
 // preset games, in pictures of our own, until the catalogue has downloaded others.
 
+// Paints the preset pictures every placement shares, for a window to do ahead of the first
+// scene that shows them; safe on any thread.
+void paint_cross_promotion_pictures();
+
 // The full-screen interstitial with its countdown over the close button, the install button
 // and the privacy button. Built after a scene's panels, so it lies over all of them.
 Object& add_cross_promotion_interstitial(World& world, const CrossPromotionConfig& config);

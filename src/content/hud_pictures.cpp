@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,10 +60,19 @@ Picture::Pixels paint(int size, const std::function<float(Vec2)>& distance) {
     return rgba;
 }
 
+// A shape's name and size say all of its pixels, so the run keeps one picture of each: the
+// menu's many stars and padlocks, and every scene built again, share it and paint it once.
 std::shared_ptr<Picture> painted_on_first_use(int size, const char* name, std::function<float(Vec2)> distance) {
-    size = std::max(size, 8);
-    return Picture::painted_on_first_use(size, size, [size, distance = std::move(distance)] { return paint(size, distance); },
-                                         name);
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::shared_ptr<Picture>> made;
+    const std::scoped_lock lock(mutex);
+    std::shared_ptr<Picture>& picture = made[{name, size}];
+    if (!picture) {
+        const int side = std::max(size, 8);
+        picture = Picture::painted_on_first_use(
+            side, side, [side, distance = std::move(distance)] { return paint(side, distance); }, name);
+    }
+    return picture;
 }
 
 }  // namespace

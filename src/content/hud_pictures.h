@@ -13,7 +13,8 @@ inline float pixel_coverage(float outside) { return std::clamp(0.5f - outside, 0
 
 // The small pictures of the mission's heads-up display, drawn here rather than loaded: white
 // shapes with a dark outline, so they read over a bright sky and a dark wall alike. Each is
-// painted on first use, which only the window does.
+// painted on first use, which only the window does, and one picture of each shape and size
+// serves the whole run.
 
 // The cross-hair shown while not zoomed: four short arms around a gap and a centre dot.
 std::shared_ptr<Picture> make_crosshair_picture(int size = 64);

@@ -8,9 +8,12 @@
 #include "content/shop_panels.h"
 #include "core/preloadingscene.h"
 #include "core/show_values.h"
+#include "content/cross_promotion_panels.h"
 #include "content/island_backdrop.h"
+#include "content/music_synth.h"
 #include "content/widget_builders.h"
 #include "platform/engine/world.h"
+#include "platform/media/background_warmup.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -72,6 +75,12 @@ void build_startup(World& world) {
     controller.dialog = add_consent_dialog(world, canvas, root).ref();
     add_ads_obj(world);
     add_progress_notice(world);
+    // The menu's first frame would otherwise synthesise its music and paint the cross-promotion
+    // pictures; the start-up makes them while its loading bar fills.
+    world.system<BackgroundWarmup>().add([] {
+        game_music(GameMusic::menu)->samples();
+        paint_cross_promotion_pictures();
+    });
 }
 
 }  // namespace

@@ -120,6 +120,22 @@ protected:
     custom_banner_timer* banner = nullptr;
 };
 
+// The presets' pictures are painted once for the run: the next scene's placements show the same
+// pictures, not new ones to paint again.
+TEST_F(CrossPromotion, EveryScenesPlacementsShareThePresetPictures) {
+    build();
+    const std::vector<std::shared_ptr<Picture>> first_inst = inst->inst_images;
+    const std::vector<std::shared_ptr<Picture>> first_icons = banner->game_images;
+    TestWorld next;
+    next.build([&](World& w) {
+        Object& panel = w.create("main_menu_panel");
+        add_cross_promotion_banner(w, panel, config);
+        add_cross_promotion_interstitial(w, config);
+    });
+    EXPECT_EQ(next.world().find_first<Custom_Interstitial>()->inst_images, first_inst);
+    EXPECT_EQ(next.world().find_first<custom_banner_timer>()->game_images, first_icons);
+}
+
 TEST_F(CrossPromotion, BeforeAnyPictureCameTheInterstitialShowsItsOwnFirstPreset) {
     build();
     EXPECT_FALSE(interstitial_shown());

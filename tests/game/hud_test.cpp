@@ -109,6 +109,17 @@ TEST(HudPictures, CrossHairHitMarkerAndArrowAreLightShapesOnClear) {
     EXPECT_EQ(pixel(*arrow, 32 - 20, 32 + 14).a, 0);
 }
 
+// One picture of each shape and size serves the run, so a menu of many locked levels paints
+// its padlock once; another size or the muted speaker is a picture of its own.
+TEST(HudPictures, EachShapeAndSizeIsOnePictureForTheRun) {
+    EXPECT_EQ(make_lock_picture(72), make_lock_picture(72));
+    EXPECT_EQ(make_star_picture(40), make_star_picture(40));
+    EXPECT_NE(make_lock_picture(72), make_lock_picture(96));
+    EXPECT_NE(make_speaker_picture(false), make_speaker_picture(true));
+    EXPECT_NE(make_star_picture(40)->name(), make_lock_picture(40)->name());
+    EXPECT_EQ(make_lock_picture(4)->width(), 8) << "the smallest size still holds";
+}
+
 // The mission scene of level 1 as it is played, for what the player sees.
 class Hud : public mission_test::ShippedLevelOne {
 protected:
