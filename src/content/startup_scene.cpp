@@ -40,7 +40,7 @@ Object& add_loading_panel(World& world, Object& canvas, preloadingscene& control
 }
 
 Object& add_consent_dialog(World& world, Object& canvas, Object& controller) {
-    Image& dialog = add_widget<Image>(world, "dialog", {240, 200, 800, 400}, &canvas, panel_colour);
+    Image& dialog = add_widget<Image>(world, "dialog", {240, 300, 800, 400}, &canvas, panel_colour);
     add_label(world, "consent_title", {40, 24, 720, 50}, &dialog.object(), "Ads in Brindlecrest", 36);
     add_label(world, "consent_question", {40, 90, 720, 170}, &dialog.object(),
               "Ads keep the game free. With your consent the ad networks may use this device's advertising "

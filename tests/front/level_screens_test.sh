@@ -41,8 +41,8 @@ run_in_xvfb 300 "$screens" "$dir/arabic_store" "$dir/shots" --arabic
 
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
 # The first run's consent dialog: its panel, its orange Accept and Deny buttons and white text.
-python3 "$checker" "$dir/shots/consent.png" 1280 720 in=280,180,720,360:has:41,48,64@20000 \
-  in=280,180,720,360:has:217,158,46@5000 in=280,180,720,360:has:255,255,255@300
+python3 "$checker" "$dir/shots/consent.png" 1280 720 in=280,270,720,360:has:41,48,64@20000 \
+  in=280,270,720,360:has:217,158,46@5000 in=280,270,720,360:has:255,255,255@300
 python3 "$checker" "$dir/shots/menu.png" 1280 720 view-corners
 # The shop: its box, its orange buy buttons and the white mark of the open tab.
 python3 "$checker" "$dir/shots/shop.png" 1280 720 has:51,61,79 has:217,158,46 has:255,255,255
