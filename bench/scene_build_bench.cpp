@@ -45,6 +45,8 @@ public:
         world_.set_service(&ads_);
         register_game_content(world_, levels_);
         store_.set_int("levels_unlocked", static_cast<int>(levels_.levels.size()));
+        // A returning player: the consent question was answered, so the start-up goes on to the menu.
+        ads_.set_user_consent(true);
         world_.load_scene_now("startup");
         for (int frame = 0; frame < 600 && world_.scene_name() != "main_menu"; ++frame) world_.step(1.0f / 60.0f);
         game_data::Instance(world_).set_gameMode(0);

@@ -8,7 +8,8 @@ round the store is read with `prefs list` and checked:
   - the coin balance never goes down,
   - a raised "levels_unlocked" comes with its level reward (medic kits and air strikes add
     up to what the rewards due so far give) and with the mission's coins,
-  - stored stars are never lowered.
+  - stored stars are never lowered,
+  - the ad consent, refused on the first run (--consent deny), stays refused.
 Between rounds "levels_unlocked" is often set back to 1 or 5, so the levels with rewards are
 won for the first time again and again, and the medic kits and air strikes are emptied, so the
 bot has none to use and what a round leaves is exactly the rewards it was granted.
@@ -111,6 +112,8 @@ class Checker:
                                 f"air strikes, {self.expected_medic} and {self.expected_air} were due")
             self.expected_medic = after.get("medic_pack_count", 0)
             self.expected_air = after.get("air_strike_count", 0)
+        if "UserConsent" in before and after.get("UserConsent") != before["UserConsent"]:
+            self.lose(round_no, f"the stored consent changed from {before['UserConsent']} to {after.get('UserConsent')}")
         for position, (old, new) in enumerate(zip(stars(before), stars(after))):
             if new < old:
                 self.lose(round_no, f"the stars of level {position} went down from {old} to {new}")
@@ -118,7 +121,7 @@ class Checker:
 
 def game_command(binary, data_dir, level, seed, report):
     return [binary, "--headless", "--level", str(level), "--autoplay", "0.9", "--seed", str(seed),
-            "--data-dir", data_dir, "--report", report]
+            "--consent", "deny", "--data-dir", data_dir, "--report", report]
 
 
 def reported(report):

@@ -40,6 +40,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for run in $(seq "$runs"); do
   mkdir "$out/data$run"
+  # A window asks the player for the ad consent on a first run; these runs measure a player who
+  # has accepted it, so the menu and the level load without waiting on the dialog.
+  "$binary" prefs set UserConsent 1 --type int --data-dir "$out/data$run" >/dev/null
   ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} xvfb-run -a -s "-screen 0 ${size}x24" \
     taskset -c "$cores" /usr/bin/time -v timeout -s INT "$seconds" \
     "$binary" "${game[@]}" --data-dir "$out/data$run" "${extra[@]}" 2>"$out/run$run.txt" || true

@@ -152,7 +152,19 @@ std::optional<double> GameSession::script_clock_start() {
     return level_up_at_;
 }
 
+// A window leaves the consent question to the player; a headless run presses the answer it
+// was told as soon as the dialog is up.
+void GameSession::answer_consent_dialog() {
+    if (!options_.headless) return;
+    const Object* dialog = world_.find("dialog");
+    if (!dialog || !dialog->active_in_hierarchy()) return;
+    if (Object* answer = world_.find(options_.consent == "deny" ? "consent_no" : "consent_yes")) {
+        world_.system<Ui>().press(*answer);
+    }
+}
+
 void GameSession::before_frame() {
+    answer_consent_dialog();
     launch_level_when_menu_is_up();
     launch_battle_when_menu_is_up();
     if (script_) {

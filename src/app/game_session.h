@@ -52,6 +52,7 @@ public:
     bool report_failed() const { return report_failed_; }
 
 private:
+    void answer_consent_dialog();
     void launch_level_when_menu_is_up();
     void launch_battle_when_menu_is_up();
     // Starts the settling once a battle's end panel is up, or stops a battle that cannot start.

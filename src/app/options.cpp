@@ -85,6 +85,8 @@ std::optional<int> parse_options(int argc, const char* const* argv, Options& o, 
     app.add_option("--report", o.report, "Write one JSON line per ended mission to this file");
     app.add_option("--purchases", o.purchases, "How a headless run answers a purchase: approve or decline (default)")
         ->check(CLI::IsMember({"approve", "decline"}));
+    app.add_option("--consent", o.consent, "How a headless first run answers the ad consent question: accept (default) or deny")
+        ->check(CLI::IsMember({"accept", "deny"}));
     app.add_option("--network", o.network, "Whether the game sees a network: on or off (default: any interface but loopback up)")
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--platform", o.platform, "The platform the rules see: android (default), ios or desktop")

@@ -27,6 +27,8 @@ struct Options {
     std::string report;   // where to write one JSON line per ended mission
     // How a headless run answers a purchase: "approve" or "decline".
     std::string purchases = "decline";
+    // How a headless run answers the ad consent question of a first run: "accept" or "deny".
+    std::string consent = "accept";
     // The network the game sees: "on" or "off" fixes it; empty asks the device's interfaces.
     std::string network;
     // The platform the rules see: "android" (the default: the rules are written for phones),

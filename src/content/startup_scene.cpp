@@ -43,17 +43,21 @@ Object& add_loading_panel(World& world, Object& canvas, preloadingscene& control
 }
 
 Object& add_consent_dialog(World& world, Object& canvas, Object& controller) {
-    Image& dialog = add_widget<Image>(world, "dialog", {290, 230, 700, 340}, &canvas, panel_colour);
-    add_label(world, "consent_question", {40, 30, 620, 150}, &dialog.object(),
-              "May we show you ads that suit your interests?", 32);
+    Image& dialog = add_widget<Image>(world, "dialog", {240, 300, 800, 400}, &canvas, panel_colour);
+    add_label(world, "consent_title", {40, 24, 720, 50}, &dialog.object(), "Ads in Brindlecrest", 36);
+    add_label(world, "consent_question", {40, 90, 720, 170}, &dialog.object(),
+              "Ads keep the game free. With your consent the ad networks may use this device's advertising "
+              "id and your country to pick ads that suit your interests. Your answer is kept; you are "
+              "asked once.",
+              24);
     const struct {
         const char* name;
         const char* caption;
         float x;
         bool answer;
-    } answers[] = {{"consent_yes", "Yes", 110, true}, {"consent_no", "No", 390, false}};
+    } answers[] = {{"consent_yes", "Accept", 140, true}, {"consent_no", "Deny", 460, false}};
     for (const auto& a : answers) {
-        Button& button = add_widget<Button>(world, a.name, {a.x, 220, 200, 80}, &dialog.object(), button_colour);
+        Button& button = add_widget<Button>(world, a.name, {a.x, 290, 200, 80}, &dialog.object(), button_colour);
         button.bind(controller, "yes_consent", a.answer);
         add_label(world, "caption", {0, 0, 200, 80}, &button.object(), a.caption, 32);
     }

@@ -56,8 +56,6 @@ void preloadingscene::on_enable() {
 
     ignore_country = can_ignour_country;
     set_player_prefs();
-    asyncOperation = world().load_scene_async("main_menu");
-    asyncOperation->allow_scene_activation = false;
 
     AdMediation* ads = world().service<AdMediation>();
     if (!ads) {
@@ -67,7 +65,8 @@ void preloadingscene::on_enable() {
         consent_taken();
         return;
     }
-    ads->set_user_consent(true);
+    // The player's answer, once given, is kept: a refusal is never turned into consent. Until
+    // the first answer the dialog waits and nothing loads.
     if (!ads->user_consent_recorded()) {
         set_shown(dialog, true);
         return;
@@ -77,6 +76,8 @@ void preloadingscene::on_enable() {
 }
 
 void preloadingscene::yes_consent(bool temp) {
+    // A second press in the same frame as the first: the answer is already taken.
+    if (asyncOperation) return;
     if (AdMediation* ads = world().service<AdMediation>()) {
         ads->set_user_consent(temp);
     } else {
@@ -92,6 +93,8 @@ void preloadingscene::consent_taken() {
     } else {
         world().log().write("preloadingscene: no ad mediation package to start");
     }
+    asyncOperation = world().load_scene_async("main_menu");
+    asyncOperation->allow_scene_activation = false;
     start_loading();
 }
 

@@ -63,19 +63,22 @@ TEST(OptionsTest, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedWithAMessage) {
     }
 }
 
-TEST(OptionsTest, NetworkAndPlatformTakeOnlyTheirNames) {
+TEST(OptionsTest, NetworkPlatformAndConsentTakeOnlyTheirNames) {
     const Parsed none = parse({});
     ASSERT_FALSE(none.code) << none.err;
     EXPECT_EQ(none.options.network, "");
     EXPECT_EQ(none.options.platform, "android");
-    const Parsed given = parse({"--network", "off", "--platform", "desktop"});
+    EXPECT_EQ(none.options.consent, "accept");
+    const Parsed given = parse({"--network", "off", "--platform", "desktop", "--consent", "deny"});
     ASSERT_FALSE(given.code) << given.err;
     EXPECT_EQ(given.options.network, "off");
     EXPECT_EQ(given.options.platform, "desktop");
+    EXPECT_EQ(given.options.consent, "deny");
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--network", "maybe"},
                                                  std::vector<std::string>{"--network", "ON"},
                                                  std::vector<std::string>{"--platform", "windows"},
-                                                 std::vector<std::string>{"--platform", ""}}) {
+                                                 std::vector<std::string>{"--platform", ""},
+                                                 std::vector<std::string>{"--consent", "yes"}}) {
         const Parsed p = parse(args);
         ASSERT_TRUE(p.code) << args[0] << " " << args[1] << " was taken";
         EXPECT_NE(*p.code, 0);

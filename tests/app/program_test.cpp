@@ -260,5 +260,18 @@ TEST(ProgramTest, FreshRunWritesTheFirstRunValuesAndReachesTheMenu) {
     EXPECT_EQ(store.get_string("stars_value1"), std::string(101, '0'));
 }
 
+TEST(ProgramTest, AHeadlessRefusalOfConsentIsStoredAndKeptByLaterRuns) {
+    test::TempDir dir;
+    const std::vector<std::string> run = {"--headless", "--frames", "600", "--seed", "3", "--data-dir", dir.path().string()};
+    std::vector<std::string> deny = run;
+    deny.insert(deny.end(), {"--consent", "deny"});
+    for (const auto& args : {deny, run, run}) {
+        const ProgramRun r = run_program_with(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("ending in scene 'main_menu'"), std::string::npos) << r.out;
+        EXPECT_EQ(SettingsStore(SettingsStore::file_in(dir.path())).get_int("UserConsent"), 2);
+    }
+}
+
 }  // namespace
 }  // namespace bc

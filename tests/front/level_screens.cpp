@@ -58,6 +58,13 @@ bool shown(World& world, const char* name) {
     return false;
 }
 
+// A first run asks for the ad consent before anything loads; the player accepts, as a tap on
+// the dialog's Accept button.
+void accept_consent(World& world) {
+    if (!shown(world, "dialog")) return;
+    if (Object* accept = world.find("consent_yes")) world.system<Ui>().press(*accept);
+}
+
 int mission_mode(World& world) {
     Object* rules = world.find_with_tag("ingamegui");
     const InGameGUI* gui = rules ? rules->get<InGameGUI>() : nullptr;
@@ -130,7 +137,10 @@ int arabic_menu(const std::filesystem::path& data_dir, const std::filesystem::pa
     Shot arabic(out_dir / "arabic.png");
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
-    hooks.before_step = [&] { session.before_frame(); };
+    hooks.before_step = [&] {
+        accept_consent(world);
+        session.before_frame();
+    };
     hooks.after_step = [&] { session.after_frame(); };
     hooks.capture = [&] {
         return arabic.check(world.scene_name() == "main_menu" && shown(world, "main_menu_panel") &&
@@ -180,6 +190,7 @@ int main(int argc, char** argv) {
     World& world = session.world();
     AutoplayBot bot(1.0f, options.seed);
 
+    Shot consent(out_dir / "consent.png");
     Shot menu(out_dir / "menu.png");
     Shot shop(out_dir / "shop.png");
     Shot levels(out_dir / "levels.png", 30);
@@ -195,6 +206,7 @@ int main(int argc, char** argv) {
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
+        if (consent.taken() || island) accept_consent(world);
         // The shop from the main menu, then back to the menu for the level selection.
         if (!island && menu.taken() && !shop.taken() && shown(world, "main_menu_panel") && !shown(world, "store_panel")) {
             if (Object* open = world.find("store_btn")) world.system<Ui>().press(*open);
@@ -225,7 +237,8 @@ int main(int argc, char** argv) {
                                    !golden_effect_controller::is_golden_bullet);
         }
         const bool in_menu = world.scene_name() == "main_menu";
-        std::string file = menu.check(in_menu && shown(world, "main_menu_panel"));
+        std::string file = consent.check(shown(world, "dialog"));
+        if (file.empty()) file = menu.check(in_menu && shown(world, "main_menu_panel"));
         if (file.empty()) file = shop.check(in_menu && shown(world, "store_panel"));
         if (file.empty()) file = levels.check(in_menu && shown(world, "level_selection_panel"));
         if (file.empty()) file = weapons.check(in_menu && shown(world, "Weapon_Selection"));
@@ -363,6 +376,7 @@ int battle_screens(const std::filesystem::path& data_dir, const std::filesystem:
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
+        accept_consent(world);
         screens.drive();
         session.before_frame();
     };
@@ -403,6 +417,7 @@ int cross_promotion_screens(const std::filesystem::path& data_dir, const std::fi
     FrameHooks hooks;
     hooks.start = [&] { session.start(); };
     hooks.before_step = [&] {
+        accept_consent(world);
         if (banner.taken() && !asked) {
             if (AdMediation* ads = world.service<AdMediation>()) ads->show_interstitial();
             asked = true;

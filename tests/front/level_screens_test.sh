@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Opens the menu and plays level 1 in the window under a virtual X server and checks the
-# pictures of the main menu (the 3D backdrop reaching every corner), of the shop (its box, buy
+# pictures of the first run's consent dialog, of the main menu (the 3D backdrop reaching every corner), of the shop (its box, buy
 # buttons and open tab), of the level selection
 # (the buttons' star yellow, the next level's green mark, the locked grey), of the weapon
 # selection (the first rifle's model), of the start panel,
@@ -40,6 +40,9 @@ run_in_xvfb 300 "$screens" "$dir/island_store" "$dir/shots" --island "$island_le
 run_in_xvfb 300 "$screens" "$dir/arabic_store" "$dir/shots" --arabic
 
 if [[ -n "$keep" ]]; then mkdir -p "$keep" && cp "$dir"/shots/*.png "$keep"; fi
+# The first run's consent dialog: its panel, its orange Accept and Deny buttons and white text.
+python3 "$checker" "$dir/shots/consent.png" 1280 720 in=280,270,720,360:has:41,48,64@20000 \
+  in=280,270,720,360:has:217,158,46@5000 in=280,270,720,360:has:255,255,255@300
 python3 "$checker" "$dir/shots/menu.png" 1280 720 view-corners
 # The shop: its box, its orange buy buttons and the white mark of the open tab.
 python3 "$checker" "$dir/shots/shop.png" 1280 720 has:51,61,79 has:217,158,46 has:255,255,255

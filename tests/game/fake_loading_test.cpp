@@ -21,6 +21,8 @@ protected:
         t.world().set_service(&ads);
         register_startup_scene(t.world());
         register_main_menu_scene(t.world(), load_level_data(default_level_file()));
+        // A returning player: the consent question was answered, so the bar starts at once.
+        ads.set_user_consent(true);
         t.world().load_scene_now("startup");
         bar = t.world().find("loading_bar")->get<Image>();
     }

@@ -20,11 +20,9 @@ namespace {
 
 using test::TestWorld;
 
-class Startup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        preloadingscene::ignore_country = false;
-        GameManager::level_no = 0;
+// A fresh install with the ad package, the start-up and the menu.
+struct Install {
+    Install() {
         t.world().set_service(&ads);
         register_startup_scene(t.world());
         register_main_menu_scene(t.world(), load_level_data(default_level_file()));
@@ -39,9 +37,16 @@ protected:
         return t.step_until([&] { return t.world().scene_name() == "main_menu"; }, 1000);
     }
 
-
     TestWorld t;
     AdMediation ads{t.store()};
+};
+
+class Startup : public ::testing::Test, protected Install {
+protected:
+    void SetUp() override {
+        preloadingscene::ignore_country = false;
+        GameManager::level_no = 0;
+    }
 };
 
 TEST_F(Startup, FreshInstallInAReleaseBuildWritesTheFirstRunValues) {
@@ -55,7 +60,7 @@ TEST_F(Startup, FreshInstallInAReleaseBuildWritesTheFirstRunValues) {
                 {"Unity_ad_count", 1},        {"Home_ad_count", 1},         {"Reward_ad_count", 1},
                 {"level_start_count", 1},     {"total_coins", 10},          {"air_strike_count", 2},
                 {"medic_pack_count", 2},      {"yes_no_rate_us", -1},       {"grenade_count", 2},
-                {"tut", 0},                   {"rate_us_pressed", 0},       {"UserConsent", 1}};
+                {"tut", 0},                   {"rate_us_pressed", 0}};
     for (const auto& [key, value] : ints) {
         EXPECT_TRUE(s.has_key(key)) << key;
         EXPECT_EQ(s.get_int(key), value) << key;
@@ -78,11 +83,61 @@ TEST_F(Startup, FreshInstallInAReleaseBuildWritesTheFirstRunValues) {
         EXPECT_FALSE(s.has_key(key)) << key;
     }
 
+    EXPECT_FALSE(s.has_key("UserConsent"));
+    EXPECT_FALSE(preloadingscene::ignore_country);
+    EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
+}
+
+TEST_F(Startup, AFirstRunWaitsForTheConsentAnswerBeforeLoadingAnything) {
+    launch();
+    EXPECT_TRUE(t.named("dialog").active_in_hierarchy());
+    EXPECT_FALSE(t.named("loading_panel").active_in_hierarchy());
+    t.step(600);
+    EXPECT_EQ(t.world().scene_name(), "startup");
+    EXPECT_TRUE(t.named("dialog").active_in_hierarchy());
+    EXPECT_FALSE(t.named("loading_panel").active_in_hierarchy());
+    EXPECT_FALSE(ads.initialized());
+    EXPECT_FALSE(t.store().has_key("UserConsent"));
+
+    ASSERT_TRUE(t.press("consent_yes"));
     EXPECT_FALSE(t.named("dialog").active_self());
     EXPECT_TRUE(t.named("loading_panel").active_in_hierarchy());
     EXPECT_TRUE(ads.initialized());
-    EXPECT_FALSE(preloadingscene::ignore_country);
-    EXPECT_EQ(t.named("coins_value").get<Text>()->text, "10");
+    ASSERT_TRUE(reach_menu());
+}
+
+TEST_F(Startup, EitherAnswerIsStoredAndTheDialogNeverComesAgain) {
+    const struct {
+        const char* button;
+        int stored;
+    } answers[] = {{"consent_no", 2}, {"consent_yes", 1}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.button);
+        Install install;
+        install.launch();
+        ASSERT_TRUE(install.t.press(a.button));
+        EXPECT_EQ(install.t.store().get_int("UserConsent"), a.stored);
+        ASSERT_TRUE(install.reach_menu());
+        for (int restart = 0; restart < 3; ++restart) {
+            install.launch();
+            EXPECT_FALSE(install.t.named("dialog").active_self());
+            EXPECT_TRUE(install.t.named("loading_panel").active_in_hierarchy());
+            ASSERT_TRUE(install.reach_menu());
+            EXPECT_EQ(install.t.store().get_int("UserConsent"), a.stored);
+        }
+    }
+}
+
+TEST_F(Startup, ALeftDialogAsksAgainAtTheNextStartUntilAnswered) {
+    launch();
+    t.step(30);
+    launch();
+    EXPECT_TRUE(t.named("dialog").active_in_hierarchy());
+    EXPECT_FALSE(t.store().has_key("UserConsent"));
+    ASSERT_TRUE(t.press("consent_no"));
+    EXPECT_FALSE(t.named("dialog").active_self());
+    EXPECT_EQ(t.store().get_int("UserConsent"), 2);
+    ASSERT_TRUE(reach_menu());
 }
 
 TEST_F(Startup, RateQuestionStartsAnsweredWhenTheSceneAllowsTheDirectRatePrompt) {
@@ -95,6 +150,7 @@ TEST_F(Startup, RateQuestionStartsAnsweredWhenTheSceneAllowsTheDirectRatePrompt)
 
 TEST_F(Startup, TheMenuWritesItsFirstStartValuesOnceItHasStarted) {
     launch();
+    ASSERT_TRUE(t.press("consent_yes"));
     EXPECT_FALSE(t.store().has_key("levels_unlocked"));
     ASSERT_TRUE(reach_menu());
     EXPECT_EQ(t.store().get_int("levels_unlocked"), 1);
@@ -120,7 +176,7 @@ TEST_F(Startup, ASecondLaunchKeepsEveryChangedValue) {
     EXPECT_FLOAT_EQ(t.store().get_float("sen_value"), 1.5f);
     EXPECT_EQ(t.store().get_string("which_country"), "Pakistan");
     EXPECT_EQ(t.store().get_string("stars_value1"), earned);
-    EXPECT_EQ(t.store().get_int("UserConsent"), 1);
+    EXPECT_EQ(t.store().get_int("UserConsent"), 2);
     EXPECT_EQ(t.named("coins_value").get<Text>()->text, "57");
 }
 
@@ -132,24 +188,6 @@ TEST_F(Startup, ADevelopmentBuildStartsRichAndALaterReleaseBuildKeepsTheBalance)
     launch(false);
     EXPECT_EQ(t.store().get_int("total_coins"), 999999);
     EXPECT_FALSE(preloadingscene::ignore_country);
-}
-
-TEST_F(Startup, TheConsentDialogPassesEitherAnswerToTheAdPackage) {
-    launch();
-    Object& dialog = t.named("dialog");
-    const struct {
-        const char* button;
-        int stored;
-    } answers[] = {{"consent_no", 2}, {"consent_yes", 1}};
-    for (const auto& a : answers) {
-        SCOPED_TRACE(a.button);
-        t.named("loading_panel").set_active(false);
-        dialog.set_active(true);
-        ASSERT_TRUE(t.press(a.button));
-        EXPECT_EQ(t.store().get_int("UserConsent"), a.stored);
-        EXPECT_FALSE(dialog.active_self());
-        EXPECT_TRUE(t.named("loading_panel").active_self());
-    }
 }
 
 // Records what the start-up asks of the release-date gate.
