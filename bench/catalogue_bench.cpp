@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,15 +63,21 @@ int silent_listener(int& port) {
     return s;
 }
 
+// Asks the silent listener at `port` for `count` pictures at once.
+std::vector<std::shared_ptr<const HttpRequest>> ask_for_pictures(HttpClient& http, int port, std::int64_t count) {
+    std::vector<std::shared_ptr<const HttpRequest>> requests;
+    for (std::int64_t i = 0; i < count; ++i) {
+        requests.push_back(http.get("https://127.0.0.1:" + std::to_string(port) + "/inst/" + std::to_string(i) + ".jpg"));
+    }
+    return requests;
+}
+
 void BM_FrameDriveOfStalledTransfers(benchmark::State& state) {
     int port = 0;
     const int listener = silent_listener(port);
     World world;
     HttpClient& http = world.system<HttpClient>();
-    std::vector<std::shared_ptr<const HttpRequest>> requests;
-    for (int i = 0; i < state.range(0); ++i) {
-        requests.push_back(http.get("https://127.0.0.1:" + std::to_string(port) + "/inst/" + std::to_string(i) + ".jpg"));
-    }
+    const auto requests = ask_for_pictures(http, port, state.range(0));
     for (auto _ : state) http.begin_frame(world);
     state.counters["in_flight"] = static_cast<double>(http.in_flight());
     close(listener);
@@ -88,10 +95,7 @@ void BM_FrameStartingHandshakes(benchmark::State& state) {
             const int listener = silent_listener(port);
             World world;
             HttpClient& http = world.system<HttpClient>();
-            std::vector<std::shared_ptr<const HttpRequest>> requests;
-            for (int i = 0; i < state.range(0); ++i) {
-                requests.push_back(http.get("https://127.0.0.1:" + std::to_string(port) + "/" + std::to_string(i)));
-            }
+            const auto requests = ask_for_pictures(http, port, state.range(0));
             http.begin_frame(world);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             state.ResumeTiming();
